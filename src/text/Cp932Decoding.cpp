@@ -1,0 +1,82 @@
+#include "text/Cp932Decoding.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include <iconv.h>
+
+namespace {
+
+constexpr char16_t kReplacementCharacter = u'\uFFFD';
+constexpr const char* kNativeUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+class IconvHandle {
+public:
+    IconvHandle(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
+    ~IconvHandle()
+    {
+        if (IsOpen())
+            iconv_close(m_handle);
+    }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+
+    bool IsOpen() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Get() const { return m_handle; }
+
+private:
+    iconv_t m_handle;
+};
+
+bool IsLeadByte(std::uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+bool IsTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+
+// Bytes to skip for one undefined character: a lead byte with a valid trail
+// byte is one undefined pair; anything else is one undefined byte, so that a
+// bad lead byte does not swallow the ASCII character after it.
+std::size_t UndefinedSequenceLength(const std::uint8_t* at, std::size_t remaining)
+{
+    return remaining >= 2 && IsLeadByte(at[0]) && IsTrailByte(at[1]) ? 2 : 1;
+}
+
+} // namespace
+
+bool DecodeCp932(std::span<const std::uint8_t> bytes, std::u16string& text)
+{
+    text.clear();
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        return false;
+    IconvHandle converter(kNativeUtf16, "CP932");
+    if (!converter.IsOpen())
+        return false;
+
+    // Every character and every substitution takes at least one byte and
+    // yields one UTF-16 unit (the code page lies within the BMP), so a text as
+    // long as the input always suffices.
+    text.resize(bytes.size());
+    auto* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+    std::size_t inLeft = bytes.size();
+    auto* out = reinterpret_cast<char*>(text.data());
+    std::size_t outLeft = text.size() * sizeof(char16_t);
+
+    while (inLeft > 0) {
+        if (iconv(converter.Get(), &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1))
+            break;
+        if (errno != EILSEQ && errno != EINVAL) {
+            text.clear();
+            return false;
+        }
+        const std::size_t skip = errno == EINVAL ? inLeft
+                                                 : UndefinedSequenceLength(reinterpret_cast<const std::uint8_t*>(in), inLeft);
+        const char16_t substitute = kReplacementCharacter;
+        std::memcpy(out, &substitute, sizeof substitute);
+        out += sizeof substitute;
+        outLeft -= sizeof substitute;
+        in += skip;
+        inLeft -= skip;
+    }
+    text.resize(text.size() - outLeft / sizeof(char16_t));
+    return true;
+}
