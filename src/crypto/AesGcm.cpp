@@ -1,0 +1,84 @@
+#include "crypto/AesGcm.h"
+
+#include <array>
+#include <limits>
+#include <memory>
+
+#include <openssl/evp.h>
+
+namespace {
+
+struct CipherContextFree {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+struct CipherFree {
+    void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
+using Cipher = std::unique_ptr<EVP_CIPHER, CipherFree>;
+
+enum class Direction { Decrypt = 0, Encrypt = 1 };
+
+AesGcmStatus SetUp(EVP_CIPHER_CTX* context, Direction direction, std::span<const std::uint8_t, kAesKeySize> key,
+                   std::span<const std::uint8_t, kGcmNonceSize> nonce)
+{
+    const Cipher cipher(EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr));
+    if (!context || !cipher)
+        return AesGcmStatus::InitFailed;
+    if (EVP_CipherInit_ex2(context, cipher.get(), nullptr, nullptr, static_cast<int>(direction), nullptr) != 1
+        || EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kGcmNonceSize), nullptr) != 1)
+        return AesGcmStatus::ModeFailed;
+    if (EVP_CipherInit_ex2(context, nullptr, key.data(), nullptr, -1, nullptr) != 1)
+        return AesGcmStatus::KeyFailed;
+    if (EVP_CipherInit_ex2(context, nullptr, nullptr, nonce.data(), -1, nullptr) != 1)
+        return AesGcmStatus::CipherFailed;
+    return AesGcmStatus::Ok;
+}
+
+// One call for the whole message. A null output would make OpenSSL read the
+// input as associated data, so an empty message skips the update.
+bool Transform(EVP_CIPHER_CTX* context, std::span<const std::uint8_t> input, std::span<std::uint8_t> output)
+{
+    if (input.size() != output.size() || input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return false;
+    int written = 0;
+    if (!input.empty()
+        && EVP_CipherUpdate(context, output.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
+        return false;
+    std::uint8_t finalBlock[16];
+    int finalWritten = 0;
+    return EVP_CipherFinal_ex(context, finalBlock, &finalWritten) == 1 && finalWritten == 0
+        && static_cast<std::size_t>(written) == input.size();
+}
+
+} // namespace
+
+AesGcmStatus EncryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
+                              std::span<const std::uint8_t, kGcmNonceSize> nonce,
+                              std::span<const std::uint8_t> plaintext, std::span<std::uint8_t> ciphertext,
+                              std::span<std::uint8_t, kGcmTagSize> tag)
+{
+    const CipherContext context(EVP_CIPHER_CTX_new());
+    if (const AesGcmStatus status = SetUp(context.get(), Direction::Encrypt, key, nonce); status != AesGcmStatus::Ok)
+        return status;
+    if (!Transform(context.get(), plaintext, ciphertext)
+        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGcmTagSize), tag.data()) != 1)
+        return AesGcmStatus::CipherFailed;
+    return AesGcmStatus::Ok;
+}
+
+AesGcmStatus DecryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
+                              std::span<const std::uint8_t, kGcmNonceSize> nonce,
+                              std::span<const std::uint8_t> ciphertext,
+                              std::span<const std::uint8_t, kGcmTagSize> tag, std::span<std::uint8_t> plaintext)
+{
+    const CipherContext context(EVP_CIPHER_CTX_new());
+    if (const AesGcmStatus status = SetUp(context.get(), Direction::Decrypt, key, nonce); status != AesGcmStatus::Ok)
+        return status;
+    std::array<std::uint8_t, kGcmTagSize> expectedTag;
+    std::copy(tag.begin(), tag.end(), expectedTag.begin());
+    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kGcmTagSize), expectedTag.data()) != 1
+        || !Transform(context.get(), ciphertext, plaintext))
+        return AesGcmStatus::CipherFailed;
+    return AesGcmStatus::Ok;
+}
