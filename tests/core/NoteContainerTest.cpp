@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ContainerSealing.h"
+#include "TestBytes.h"
+#include "crypto/NoteContainer.h"
+
+namespace {
+
+// Iterations do not matter to the container's handling; one keeps tests fast.
+NoteCryptoParams FastParams()
+{
+    return {1, DrawSystemRandomBytes};
+}
+
+// Hands out the given bytes in order, as salt and then nonce.
+RandomBytesFn FixedRandom(std::vector<std::uint8_t> bytes)
+{
+    return [bytes = std::move(bytes), next = std::size_t{0}](std::span<std::uint8_t> out) mutable {
+        if (bytes.size() - next < out.size())
+            return false;
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(next), out.size(), out.begin());
+        next += out.size();
+        return true;
+    };
+}
+
+std::vector<std::uint8_t> Encrypt(std::u16string_view text, std::u16string_view password)
+{
+    std::vector<std::uint8_t> container;
+    EXPECT_TRUE(EncryptNoteWith(FastParams(), text, password, container));
+    return container;
+}
+
+constexpr std::u16string_view kFixturePassword = u"パスワード\U0001F511";
+constexpr std::u16string_view kFixtureText = u"メモ\r\n\U0001F600 note";
+
+TEST(NoteContainer, MatchesTheIndependentlyBuiltFixture)
+{
+    std::vector<std::uint8_t> saltAndNonce;
+    for (int i = 0; i < 16; ++i)
+        saltAndNonce.push_back(static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 12; ++i)
+        saltAndNonce.push_back(static_cast<std::uint8_t>(0xA0 + i));
+    const std::vector<std::uint8_t> fixture = ReadFixture("note_container.enc");
+
+    NoteCryptoParams params = ShippedNoteCryptoParams();
+    params.random = FixedRandom(saltAndNonce);
+    std::vector<std::uint8_t> container;
+    ASSERT_TRUE(EncryptNoteWith(params, kFixtureText, kFixturePassword, container));
+    EXPECT_EQ(container, fixture);
+
+    std::u16string text;
+    ASSERT_TRUE(DecryptNote(fixture, kFixturePassword, text));
+    EXPECT_EQ(text, kFixtureText);
+}
+
+TEST(NoteContainer, RoundTripsTextsAddingExactly44Bytes)
+{
+    const struct {
+        std::u16string_view text;
+        std::size_t utf8Size;
+        std::u16string_view decrypted;
+    } cases[] = {
+        {u"", 0, u""},
+        {u"日本語のメモ", 18, u"日本語のメモ"},
+        {u"\U0001F600\U0010FFFF", 8, u"\U0001F600\U0010FFFF"},
+        {u"line\r\nbreak", 11, u"line\r\nbreak"},
+        {u"\uFEFFmarked", 9, u"\uFEFFmarked"},
+        {u"a\xD800" "b", 5, u"a\uFFFDb"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> container = Encrypt(c.text, u"pw");
+        EXPECT_EQ(container.size(), c.utf8Size + kNoteContainerOverhead);
+        std::u16string text = u"previous";
+        EXPECT_TRUE(DecryptNoteWith(FastParams(), container, u"pw", text));
+        EXPECT_EQ(text, c.decrypted);
+    }
+}
+
+TEST(NoteContainer, FreshSaltAndNonceForEveryEncryption)
+{
+    std::vector<std::uint8_t> first;
+    std::vector<std::uint8_t> second;
+    ASSERT_TRUE(EncryptNote(u"same", u"same", first));
+    ASSERT_TRUE(EncryptNote(u"same", u"same", second));
+    EXPECT_NE(first, second);
+    for (const auto& container : {first, second}) {
+        std::u16string text;
+        EXPECT_TRUE(DecryptNote(container, u"same", text));
+        EXPECT_EQ(text, u"same");
+    }
+}
+
+// Passwords compare as their lenient UTF-8 bytes, so any unpaired surrogate
+// stands for U+FFFD; an empty password is a password like any other.
+TEST(NoteContainer, OnlyTheSamePasswordBytesOpenIt)
+{
+    const struct {
+        std::u16string_view sealedWith;
+        std::u16string_view openedWith;
+        bool bOpens;
+    } cases[] = {
+        {u"pw", u"pW", false},
+        {u"pw", u"", false},
+        {u"", u" ", false},
+        {u"", u"", true},
+        {u"\xD800", u"\uFFFD", true},
+    };
+    for (const auto& c : cases) {
+        std::u16string text = u"keep";
+        EXPECT_EQ(DecryptNoteWith(FastParams(), Encrypt(u"secret", c.sealedWith), c.openedWith, text), c.bOpens);
+        EXPECT_EQ(text, c.bOpens ? u"secret" : u"keep");
+    }
+}
+
+TEST(NoteContainer, EverySingleByteChangeAndEveryTruncationFails)
+{
+    const std::vector<std::uint8_t> container = Encrypt(u"tamper", u"pw");
+    for (std::size_t at = 0; at < container.size(); ++at) {
+        std::vector<std::uint8_t> damaged = container;
+        damaged[at] ^= 0x01;
+        std::u16string text = u"keep";
+        EXPECT_FALSE(DecryptNoteWith(FastParams(), damaged, u"pw", text)) << "byte " << at;
+        EXPECT_EQ(text, u"keep");
+    }
+    for (std::size_t size = 0; size < container.size(); ++size) {
+        std::u16string text = u"keep";
+        EXPECT_FALSE(DecryptNoteWith(FastParams(), std::span(container).first(size), u"pw", text)) << size << " bytes";
+        EXPECT_EQ(text, u"keep");
+    }
+}
+
+TEST(NoteContainer, PlaintextMustBeWellFormedUtf8)
+{
+    const struct {
+        std::string_view plaintext;
+        bool bOpens;
+        std::u16string_view text;
+    } cases[] = {
+        {"a\xFF" "b", false, u"keep"},
+        {"\xED\xA0\x80", false, u"keep"},
+        {"\xEF\xBB\xBF" "a", true, u"\uFEFFa"},
+    };
+    for (const auto& c : cases) {
+        std::u16string text = u"keep";
+        EXPECT_EQ(DecryptNoteWith(FastParams(), SealNoteBytes(ToBytes(c.plaintext), ToBytes("pw"), 1), u"pw", text),
+                  c.bOpens);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(NoteContainer, FailedRandomDrawLeavesTheContainer)
+{
+    const std::vector<std::uint8_t> previous{1, 2, 3};
+    for (std::size_t available : {0, 16, 27}) {
+        std::vector<std::uint8_t> container = previous;
+        EXPECT_FALSE(EncryptNoteWith({1, FixedRandom(std::vector<std::uint8_t>(available))}, u"t", u"pw", container));
+        EXPECT_EQ(container, previous);
+    }
+}
+
+} // namespace
