@@ -1,0 +1,76 @@
+#include "platform/Application.h"
+
+#include "platform/Fonts.h"
+#include "res/Resources.h"
+#include "res/resource.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QWidget>
+#include <QTranslator>
+
+namespace {
+
+CWinApp* g_app = nullptr;
+QPointer<QWidget> g_mainWnd;
+
+void LoadJapaneseTranslation()
+{
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
+CWinApp::CWinApp()
+{
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+int CWinApp::Run(int argc, char** argv)
+{
+    m_arguments = CaptureArguments(argc, argv);
+    QApplication application(argc, argv);
+    InitPlatform();
+    InitInstance();
+    return 0;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+QWidget* AfxGetMainWnd() { return g_mainWnd.data(); }
+
+void AfxSetMainWnd(QWidget* window) { g_mainWnd = window; }
+
+QString AfxGetAppName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+QStringList CaptureArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    return arguments;
+}
+
+void InitPlatform()
+{
+    LoadJapaneseTranslation();
+    InstallFontSubstitutions();
+    QApplication::setWindowIcon(QIcon(QString::fromUtf8(FindIconResource(IDR_MAINFRAME))));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QWidget;
+
+inline constexpr unsigned OFN_OVERWRITEPROMPT = 0x0002;
+inline constexpr unsigned OFN_HIDEREADONLY = 0x0004;
+inline constexpr unsigned OFN_FILEMUSTEXIST = 0x1000;
+
+// The open and save file dialogs. The filter is "label|pattern|...||", patterns separated
+// by ';'; the first type is preselected. Without a parent the main window owns the dialog.
+class CFileDialog {
+public:
+    CFileDialog(bool openFileDialog, const QString& defaultExtension, const QString& fileName, unsigned flags,
+                const QString& filter, QWidget* parent = nullptr);
+    ~CFileDialog();
+    CFileDialog(const CFileDialog&) = delete;
+    CFileDialog& operator=(const CFileDialog&) = delete;
+
+    // IDOK when the user chose a file, IDCANCEL otherwise.
+    int DoModal();
+    QString GetPathName() const { return m_pathName; }
+    // Text after the last "." of the path, empty when a "\", "/" or a blank follows it.
+    QString GetFileExt() const { return FileExtension(m_pathName); }
+
+    static QString FileExtension(const QString& path);
+    // The filter's "label (patterns)" entries as the toolkit's dialog takes them.
+    static QStringList NameFilters(const QString& filter);
+
+private:
+    QFileDialog* m_dialog;
+    QString m_pathName;
+};

@@ -1,0 +1,90 @@
+#include "platform/FileIo.h"
+
+#include "platform/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+void ReportFileError(const QString& path, const char* action, const QString& detail)
+{
+    AfxMessageBox(QStringLiteral("%1 の%2中にエラーが発生しました。\n%3")
+                      .arg(QDir::toNativeSeparators(path), QString::fromUtf8(action), detail),
+                  MB_OK | MB_ICONSTOP);
+}
+
+// A target that the user marked read-only is never replaced, even where the folder allows it.
+bool IsReadOnlyTarget(const QFileInfo& info)
+{
+    return info.exists() && (info.isDir() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
+}
+
+} // namespace
+
+struct CFileReader::Impl {
+    QFile file;
+};
+
+CFileReader::CFileReader() : m_impl(new Impl) {}
+
+CFileReader::~CFileReader()
+{
+    delete m_impl;
+}
+
+bool CFileReader::Open(const QString& path)
+{
+    m_impl->file.setFileName(path);
+    return m_impl->file.open(QIODevice::ReadOnly);
+}
+
+std::uint64_t CFileReader::GetLength() const
+{
+    return static_cast<std::uint64_t>(m_impl->file.size());
+}
+
+bool CFileReader::ReadAll(std::vector<std::uint8_t>& bytes)
+{
+    QFile& file = m_impl->file;
+    bytes.resize(static_cast<std::size_t>(file.size()));
+    qint64 done = 0;
+    while (done < static_cast<qint64>(bytes.size())) {
+        const qint64 n = file.read(reinterpret_cast<char*>(bytes.data()) + done, static_cast<qint64>(bytes.size()) - done);
+        if (n <= 0) {
+            const QString detail = n < 0 ? file.errorString() : QStringLiteral("ファイルが途中で終わっています。");
+            bytes.clear();
+            ReportFileError(file.fileName(), "読み込み", detail);
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+void CFileReader::Close()
+{
+    m_impl->file.close();
+}
+
+SaveResult SaveFileAtomically(const QString& path, std::span<const std::uint8_t> bytes)
+{
+    if (IsReadOnlyTarget(QFileInfo(path)))
+        return SaveResult::CannotOpen;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return SaveResult::CannotOpen;
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        // The temporary file goes with the uncommitted save.
+        ReportFileError(path, "書き込み", file.errorString());
+        return SaveResult::Failed;
+    }
+    if (!file.commit()) {
+        ReportFileError(path, "書き込み", file.errorString());
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}

@@ -1,0 +1,103 @@
+#include "platform/MultiLineEdit.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString FirstLineBreak(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n')
+            return QStringLiteral("\n");
+        if (text[i] == u'\r')
+            return i + 1 < text.size() && text[i + 1] == u'\n' ? kCrLf : QStringLiteral("\r");
+    }
+    return kCrLf;
+}
+
+} // namespace
+
+CMultiLineEdit::CMultiLineEdit(QWidget* parent)
+    : QPlainTextEdit(parent), m_lineBreak(kCrLf)
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(document(), &QTextDocument::contentsChange, this, &CMultiLineEdit::OnContentsChange);
+}
+
+void CMultiLineEdit::SetText(const QString& text)
+{
+    m_lineBreak = FirstLineBreak(text);
+    m_settingText = true;
+    setPlainText(text);
+    m_settingText = false;
+}
+
+QString CMultiLineEdit::GetText() const
+{
+    // Blocks are separated by U+2029 in the raw text; every other character is kept as is.
+    QString text = document()->toRawText();
+    if (m_lineBreak.size() == 1)
+        text.replace(QChar::ParagraphSeparator, m_lineBreak[0]);
+    else
+        text.replace(QChar::ParagraphSeparator, m_lineBreak);
+    return text;
+}
+
+int CMultiLineEdit::GetTextLength() const
+{
+    const QTextDocument* doc = document();
+    const int breaks = doc->blockCount() - 1;
+    // characterCount() holds one separator per block, the last block's included.
+    const int characters = doc->characterCount() - 1 - breaks;
+    return characters + breaks * static_cast<int>(m_lineBreak.size());
+}
+
+void CMultiLineEdit::SetSel(int start, int end)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void CMultiLineEdit::ScrollCaret()
+{
+    ensureCursorVisible();
+}
+
+void CMultiLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        emit closeRequested();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Every Enter starts a new line; Shift+Enter would otherwise insert U+2028.
+        if (!isReadOnly()) {
+            textCursor().insertBlock();
+            ensureCursorVisible();
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CMultiLineEdit::OnContentsChange(int /*position*/, int removed, int added)
+{
+    if (!m_settingText && (removed != 0 || added != 0))
+        emit changed();
+}

@@ -1,0 +1,28 @@
+#include "ui/DocumentFiles.h"
+
+#include "platform/FileIo.h"
+#include "platform/MessageBox.h"
+#include "ui/Messages.h"
+
+void ShowMessage(const char* text)
+{
+    AfxMessageBox(QString::fromUtf8(text));
+}
+
+bool ReadDocumentFile(const QString& path, const char* openFailed, std::vector<std::uint8_t>& bytes)
+{
+    CFileReader file;
+    if (!file.Open(path)) {
+        ShowMessage(openFailed);
+        return false;
+    }
+    if (file.GetLength() > kMaxFileLength) {
+        file.Close();
+        ShowMessage(msg::kFileTooLarge);
+        return false;
+    }
+    if (file.GetLength() > 0 && !file.ReadAll(bytes))
+        return false;
+    file.Close();
+    return true;
+}

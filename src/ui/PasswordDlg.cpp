@@ -1,0 +1,45 @@
+#include "ui/PasswordDlg.h"
+
+#include "platform/SingleLineEdit.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr char16_t kMaskCharacter = u'\u25CF';
+
+} // namespace
+
+CPasswordDlg::CPasswordDlg(QWidget* parent) : CDialogEx(IDD_PASSWORD, parent)
+{
+    Commands().OnCommand(IDC_BUTTON_EYE, [this] { OnBnClickedEye(); });
+}
+
+CPasswordDlg::~CPasswordDlg() = default;
+
+bool CPasswordDlg::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    m_bShowPassword = false;
+    if (auto* field = qobject_cast<CSingleLineEdit*>(GetDlgItem(IDC_EDIT_PASSWORD)))
+        field->SetPasswordChar(kMaskCharacter);
+    return true;
+}
+
+void CPasswordDlg::DoDataExchange(bool saveAndValidate)
+{
+    if (saveAndValidate)
+        m_strPassword = GetDlgItemText(IDC_EDIT_PASSWORD);
+    else
+        SetDlgItemText(IDC_EDIT_PASSWORD, m_strPassword);
+}
+
+void CPasswordDlg::OnBnClickedEye()
+{
+    auto* field = qobject_cast<CSingleLineEdit*>(GetDlgItem(IDC_EDIT_PASSWORD));
+    if (field == nullptr)
+        return;
+    m_bShowPassword = !m_bShowPassword;
+    field->SetPasswordChar(m_bShowPassword ? 0 : kMaskCharacter);
+    SetDlgItemText(IDC_BUTTON_EYE, m_bShowPassword ? QStringLiteral("🙈") : QStringLiteral("👁"));
+    field->repaint();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/DialogEx.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QString>
+
+#include <string>
+
+class CMultiLineEdit;
+
+// The main window: the note's text in the edit field, its character count, and the
+// document state that the file and encryption commands work on.
+class CSorikaiDlg : public CDialogEx {
+    Q_OBJECT
+public:
+    explicit CSorikaiDlg(QWidget* parent = nullptr);
+    ~CSorikaiDlg() override;
+
+    // Document state.
+    QIcon m_hIcon;
+    QString m_strFilePath;
+    bool m_bModified = false;
+    QString m_strStartupPath;
+
+    // Editing (character count, edit commands, font).
+    void OnEnChangeEditText();
+    void UpdateCharCount();
+    void OnEditUndo();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnFormatFont();
+
+    // File commands.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSaveAs();
+    void OnFileEncryptSave();
+
+    // Ending the window.
+    bool ConfirmDiscardOrSave();
+    void OnFileExit();
+
+    // Opening the file named at start-up.
+    bool OpenFileAtPath(const QString& path);
+
+    CMultiLineEdit* EditField() const;
+
+protected:
+    bool OnInitDialog() override;
+    void OnSysCommand(UINT nID, std::intptr_t lParam) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnClose() override;
+
+private:
+    void BuildCommandTable();
+    // Puts a whole new text into the field and makes path the current document.
+    void LoadDocument(const std::u16string& text, const QString& path);
+    // Makes path the current, saved document after a successful save.
+    void DocumentSaved(const QString& path);
+    bool ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text);
+
+    // The font chosen for the edit field; the field uses it while the window lives.
+    QFont m_editFont;
+};

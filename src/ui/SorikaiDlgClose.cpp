@@ -1,0 +1,36 @@
+#include "ui/SorikaiDlg.h"
+
+#include "platform/MessageBox.h"
+#include "ui/DocumentPaths.h"
+#include "ui/Messages.h"
+
+bool CSorikaiDlg::ConfirmDiscardOrSave()
+{
+    if (!m_bModified)
+        return true;
+
+    const int answer = AfxMessageBox(QString::fromUtf8(msg::kSaveChangesQuestion), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDNO)
+        return true;
+    if (answer != IDYES)
+        return false;
+
+    if (!m_strFilePath.isEmpty() && IsEncryptedNotePath(m_strFilePath))
+        OnFileEncryptSave();
+    else
+        OnFileSaveAs();
+    // The save commands clear the flag only when the file was written.
+    return !m_bModified;
+}
+
+void CSorikaiDlg::OnFileExit()
+{
+    if (ConfirmDiscardOrSave())
+        EndDialog(IDOK);
+}
+
+void CSorikaiDlg::OnClose()
+{
+    if (ConfirmDiscardOrSave())
+        CDialogEx::OnClose();
+}

@@ -1,0 +1,53 @@
+#include "ui/SorikaiDlg.h"
+
+#include "crypto/NoteContainer.h"
+#include "platform/FileDialog.h"
+#include "platform/FileIo.h"
+#include "platform/MultiLineEdit.h"
+#include "ui/DocumentFiles.h"
+#include "ui/DocumentPaths.h"
+#include "ui/Messages.h"
+#include "ui/PasswordDlg.h"
+
+namespace {
+
+const char* const kEncryptedFilter = "暗号化ファイル (*.enc)|*.enc|すべてのファイル (*.*)|*.*||";
+
+} // namespace
+
+void CSorikaiDlg::OnFileEncryptSave()
+{
+    const QString text = EditField()->GetText();
+
+    CPasswordDlg passwordDialog;
+    if (passwordDialog.DoModal() != IDOK)
+        return;
+    const QString password = passwordDialog.m_strPassword;
+
+    QString target;
+    if (!m_strFilePath.isEmpty() && IsEncryptedNotePath(m_strFilePath)) {
+        target = m_strFilePath;
+    } else {
+        CFileDialog dialog(false, QStringLiteral("enc"), QString(), OFN_OVERWRITEPROMPT, QString::fromUtf8(kEncryptedFilter));
+        if (dialog.DoModal() != IDOK)
+            return;
+        target = dialog.GetPathName();
+    }
+
+    std::vector<std::uint8_t> container;
+    if (!EncryptNote(text.toStdU16String(), password.toStdU16String(), container)) {
+        ShowMessage(msg::kEncryptFailed);
+        return;
+    }
+    switch (SaveFileAtomically(target, container)) {
+    case SaveResult::CannotOpen:
+        ShowMessage(msg::kSaveFailed);
+        return;
+    case SaveResult::Failed:
+        return;
+    case SaveResult::Saved:
+        break;
+    }
+    DocumentSaved(target);
+    ShowMessage(msg::kEncryptSaved);
+}

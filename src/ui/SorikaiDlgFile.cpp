@@ -1,0 +1,99 @@
+#include "ui/SorikaiDlg.h"
+
+#include "crypto/NoteContainer.h"
+#include "platform/FileDialog.h"
+#include "platform/FileIo.h"
+#include "platform/MultiLineEdit.h"
+#include "res/resource.h"
+#include "text/TextCodec.h"
+#include "ui/DocumentFiles.h"
+#include "ui/DocumentPaths.h"
+#include "ui/Messages.h"
+#include "ui/PasswordDlg.h"
+
+namespace {
+
+const char* const kOpenFilter =
+    "対応ファイル (*.txt;*.enc)|*.txt;*.enc|テキストファイル (*.txt)|*.txt|暗号化ファイル (*.enc)|*.enc|"
+    "すべてのファイル (*.*)|*.*||";
+const char* const kSaveAsFilter = "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*||";
+
+} // namespace
+
+void CSorikaiDlg::LoadDocument(const std::u16string& text, const QString& path)
+{
+    EditField()->SetText(QString::fromStdU16String(text));
+    m_strFilePath = path;
+    SetWindowText(path);
+    UpdateCharCount();
+    // Written after the text went in, whatever the field reported about it.
+    m_bModified = false;
+}
+
+void CSorikaiDlg::DocumentSaved(const QString& path)
+{
+    m_strFilePath = path;
+    SetWindowText(path);
+    m_bModified = false;
+}
+
+void CSorikaiDlg::OnFileNew()
+{
+    SetDlgItemText(IDC_EDIT_TEXT, QString());
+    m_strFilePath.clear();
+    m_bModified = true;
+    UpdateCharCount();
+}
+
+void CSorikaiDlg::OnFileOpen()
+{
+    CFileDialog dialog(true, QString(), QString(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, QString::fromUtf8(kOpenFilter));
+    if (dialog.DoModal() != IDOK)
+        return;
+    const QString path = dialog.GetPathName();
+    std::vector<std::uint8_t> bytes;
+    std::u16string text;
+
+    if (LowerAscii(dialog.GetFileExt()) == QStringLiteral("enc")) {
+        if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes))
+            return;
+        CPasswordDlg password;
+        if (password.DoModal() != IDOK)
+            return;
+        if (!DecryptNote(bytes, password.m_strPassword.toStdU16String(), text)) {
+            ShowMessage(msg::kDecryptFailed);
+            return;
+        }
+    } else {
+        if (!ReadDocumentFile(path, msg::kOpenFailed, bytes))
+            return;
+        // An empty file opens as the empty text without decoding.
+        if (!bytes.empty() && !DecodeTextBytes(bytes, text)) {
+            ShowMessage(msg::kUnreadableEncoding);
+            return;
+        }
+    }
+    LoadDocument(text, path);
+}
+
+void CSorikaiDlg::OnFileSaveAs()
+{
+    const QString text = EditField()->GetText();
+    CFileDialog dialog(false, QStringLiteral("txt"), QStringLiteral("無題.txt"), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
+                       QString::fromUtf8(kSaveAsFilter));
+    if (dialog.DoModal() != IDOK)
+        return;
+    const QString path = dialog.GetPathName();
+
+    const std::vector<std::uint8_t> bytes = EncodeTextBytes(text.toStdU16String());
+    switch (SaveFileAtomically(path, bytes)) {
+    case SaveResult::CannotOpen:
+        ShowMessage(msg::kSaveFailed);
+        return;
+    case SaveResult::Failed:
+        return;
+    case SaveResult::Saved:
+        DocumentSaved(path);
+        return;
+    }
+}

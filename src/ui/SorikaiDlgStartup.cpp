@@ -1,0 +1,123 @@
+#include "ui/SorikaiDlg.h"
+
+#include "crypto/EarlierContainer.h"
+#include "crypto/NoteContainer.h"
+#include "platform/FileIo.h"
+#include "platform/MultiLineEdit.h"
+#include "text/TextCodec.h"
+#include "ui/DocumentFiles.h"
+#include "ui/DocumentPaths.h"
+#include "ui/Messages.h"
+#include "ui/PasswordDlg.h"
+
+namespace {
+
+// Asks for the password of a note opened at start-up; an empty one is refused here.
+bool AskStartupPassword(QWidget* parent, QString& password)
+{
+    CPasswordDlg dialog(parent);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (dialog.m_strPassword.isEmpty()) {
+        ShowMessage(msg::kEnterPassword);
+        return false;
+    }
+    password = dialog.m_strPassword;
+    return true;
+}
+
+const char* EarlierContainerMessage(EarlierContainerStatus status)
+{
+    switch (status) {
+    case EarlierContainerStatus::TooShort:
+        return msg::kEarlierBadFormat;
+    case EarlierContainerStatus::BadMagic:
+        return msg::kEarlierNotANote;
+    case EarlierContainerStatus::PasswordNotConvertible:
+        return msg::kEarlierPasswordConversion;
+    case EarlierContainerStatus::HashProviderFailed:
+        return msg::kEarlierHashInit;
+    case EarlierContainerStatus::KeyDerivationFailed:
+        return msg::kEarlierKeyDerivation;
+    case EarlierContainerStatus::CipherInitFailed:
+        return msg::kEarlierCipherInit;
+    case EarlierContainerStatus::CipherModeFailed:
+        return msg::kEarlierCipherMode;
+    case EarlierContainerStatus::CipherKeyFailed:
+        return msg::kEarlierCipherKey;
+    case EarlierContainerStatus::DecryptionFailed:
+        return msg::kEarlierDecryptFailed;
+    case EarlierContainerStatus::PlaintextUnreadable:
+    case EarlierContainerStatus::Ok:
+        break;
+    }
+    return msg::kEarlierUnreadablePlaintext;
+}
+
+} // namespace
+
+bool CSorikaiDlg::OpenFileAtPath(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString extension = LowerAscii(ExtensionAfterLastDot(path));
+    std::vector<std::uint8_t> bytes;
+    std::u16string text;
+    QString password;
+
+    if (extension == QStringLiteral("enc")) {
+        if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes) || !AskStartupPassword(nullptr, password))
+            return false;
+        if (!DecryptNote(bytes, password.toStdU16String(), text)) {
+            ShowMessage(msg::kDecryptFailed);
+            return false;
+        }
+    } else if (extension == QStringLiteral("srk")) {
+        // The file is not touched before the password is known.
+        if (!AskStartupPassword(this, password) || !ReadEarlierContainer(password, path, text))
+            return false;
+    } else if (extension == QStringLiteral("txt")) {
+        if (!ReadDocumentFile(path, msg::kOpenFailed, bytes))
+            return false;
+        // A file that yields no characters opens as the empty text.
+        DecodeTextBytes(bytes, text);
+    } else {
+        return false;
+    }
+
+    LoadDocument(text, path);
+    EditField()->SetSel(0, 0);
+    EditField()->ScrollCaret();
+    return true;
+}
+
+bool CSorikaiDlg::ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text)
+{
+    CFileReader file;
+    if (!file.Open(path)) {
+        ShowMessage(msg::kEncryptedOpenFailed);
+        return false;
+    }
+    const std::uint64_t length = file.GetLength();
+    if (length < kEarlierContainerMinimumSize) {
+        file.Close();
+        ShowMessage(msg::kEarlierBadFormat);
+        return false;
+    }
+    if (length > kMaxFileLength) {
+        file.Close();
+        ShowMessage(msg::kFileTooLarge);
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!file.ReadAll(bytes))
+        return false;
+    file.Close();
+
+    const EarlierContainerStatus status = DecryptEarlierContainer(bytes, password.toStdU16String(), text);
+    if (status != EarlierContainerStatus::Ok) {
+        ShowMessage(EarlierContainerMessage(status));
+        return false;
+    }
+    return true;
+}
