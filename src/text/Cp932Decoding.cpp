@@ -1,8 +1,8 @@
 #include "text/Cp932Decoding.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 
 #include <iconv.h>
@@ -10,6 +10,7 @@
 namespace {
 
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
+constexpr std::size_t kWindowUnits = 256 * 1024;
 constexpr const char* kNativeUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
 class IconvHandle {
@@ -53,30 +54,33 @@ bool DecodeCp932(std::span<const std::uint8_t> bytes, std::u16string& text)
         return false;
 
     // Every character and every substitution takes at least one byte and
-    // yields one UTF-16 unit (the code page lies within the BMP), so a text as
-    // long as the input always suffices.
-    text.resize(bytes.size());
+    // yields one UTF-16 unit (the code page lies within the BMP), so one
+    // allocation holds the whole result. The text grows by a window at a
+    // time: resizing it for the whole input at once would fill, and fault in,
+    // memory that the output may never use.
+    text.reserve(bytes.size());
     auto* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
     std::size_t inLeft = bytes.size();
-    auto* out = reinterpret_cast<char*>(text.data());
-    std::size_t outLeft = text.size() * sizeof(char16_t);
-
     while (inLeft > 0) {
-        if (iconv(converter.Get(), &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1))
-            break;
-        if (errno != EILSEQ && errno != EINVAL) {
+        const std::size_t written = text.size();
+        const std::size_t window = std::min(kWindowUnits, inLeft);
+        text.resize(written + window);
+        auto* out = reinterpret_cast<char*>(text.data() + written);
+        std::size_t outLeft = window * sizeof(char16_t);
+        const bool bConverted = iconv(converter.Get(), &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+        const int error = errno;
+        text.resize(written + window - outLeft / sizeof(char16_t));
+        if (bConverted || error == E2BIG)
+            continue;
+        if (error != EILSEQ && error != EINVAL) {
             text.clear();
             return false;
         }
-        const std::size_t skip = errno == EINVAL ? inLeft
-                                                 : UndefinedSequenceLength(reinterpret_cast<const std::uint8_t*>(in), inLeft);
-        const char16_t substitute = kReplacementCharacter;
-        std::memcpy(out, &substitute, sizeof substitute);
-        out += sizeof substitute;
-        outLeft -= sizeof substitute;
+        const std::size_t skip =
+            error == EINVAL ? inLeft : UndefinedSequenceLength(reinterpret_cast<const std::uint8_t*>(in), inLeft);
+        text.push_back(kReplacementCharacter);
         in += skip;
         inLeft -= skip;
     }
-    text.resize(text.size() - outLeft / sizeof(char16_t));
     return true;
 }

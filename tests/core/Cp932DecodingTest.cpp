@@ -56,4 +56,18 @@ TEST(DecodeCp932, SubstitutesUndefinedBytesAndGoesOn)
     }
 }
 
+// Long inputs are decoded piecewise; every pair must survive a split at any
+// power-of-two offset.
+TEST(DecodeCp932, PairsAcrossLongInputsDecodeWhole)
+{
+    for (std::size_t boundary = 4096; boundary <= 1024 * 1024; boundary *= 2) {
+        for (std::size_t prefix = boundary - 2; prefix <= boundary + 1; ++prefix) {
+            SCOPED_TRACE(prefix);
+            std::u16string text;
+            EXPECT_TRUE(DecodeCp932(ToBytes(std::string(prefix, 'a') + "\x82\xA0\x85\x40" "b\x82"), text));
+            EXPECT_EQ(text, std::u16string(prefix, u'a') + u"\u3042\uFFFDb\uFFFD");
+        }
+    }
+}
+
 } // namespace

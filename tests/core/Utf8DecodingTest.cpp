@@ -83,4 +83,26 @@ TEST(DecodeUtf8Lenient, ReplacesIllFormedSequencesAndGoesOn)
     }
 }
 
+// Long inputs are decoded piecewise; every sequence must survive a split at
+// any power-of-two offset.
+TEST(Utf8Decoding, SequencesAcrossLongInputsDecodeWhole)
+{
+    for (std::size_t boundary = 4096; boundary <= 1024 * 1024; boundary *= 2) {
+        for (std::size_t prefix = boundary - 5; prefix <= boundary + 1; ++prefix) {
+            SCOPED_TRACE(prefix);
+            const std::string ascii(prefix, 'a');
+            const std::u16string asciiText(prefix, u'a');
+            std::u16string text;
+
+            EXPECT_TRUE(DecodeUtf8Strict(ToBytes(ascii + "\xF0\x9F\x98\x80\xE3\x81\x82" + ascii), text));
+            EXPECT_EQ(text, asciiText + u"\U0001F600\u3042" + asciiText);
+
+            EXPECT_FALSE(DecodeUtf8Strict(ToBytes(ascii + "\xF0\x9F\x98" + ascii), text));
+
+            EXPECT_TRUE(DecodeUtf8Lenient(ToBytes(ascii + "\xF0\x9F\x98" "b" + std::string(6, '\x80') + "c"), text));
+            EXPECT_EQ(text, asciiText + u"\uFFFDb" + std::u16string(6, u'\uFFFD') + u"c");
+        }
+    }
+}
+
 } // namespace
