@@ -1,0 +1,48 @@
+# Install rules for a Linux desktop, and the Debian package built from them.
+include(GNUInstallDirs)
+
+set(SORIKAI_APP_ID io.sorikai.Sorikai)
+set(SORIKAI_MIME_ICONS application-x-sorikai-note application-x-sorikai-legacy-note)
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(hicolor ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+
+install(TARGETS sorikai RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${packaging}/${SORIKAI_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${packaging}/${SORIKAI_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${packaging}/${SORIKAI_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+
+# The PNGs are rendered from src/res/sorikai.svg, for each size N:
+#   convert -background none -density $((96*N/100*4)) sorikai.svg -resize NxN -depth 8 -strip PNG32:sorikai-N.png
+# The note types show the application's picture too.
+foreach(size 16 22 24 32 48 64 128 256)
+  set(png ${packaging}/icons/sorikai-${size}.png)
+  install(FILES ${png} DESTINATION ${hicolor}/${size}x${size}/apps RENAME ${SORIKAI_APP_ID}.png)
+  foreach(icon ${SORIKAI_MIME_ICONS})
+    install(FILES ${png} DESTINATION ${hicolor}/${size}x${size}/mimetypes RENAME ${icon}.png)
+  endforeach()
+endforeach()
+set(svg ${PROJECT_SOURCE_DIR}/src/res/sorikai.svg)
+install(FILES ${svg} DESTINATION ${hicolor}/scalable/apps RENAME ${SORIKAI_APP_ID}.svg)
+foreach(icon ${SORIKAI_MIME_ICONS})
+  install(FILES ${svg} DESTINATION ${hicolor}/scalable/mimetypes RENAME ${icon}.svg)
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sorikai)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Sorikai)
+set(CPACK_PACKAGE_CONTACT "Sorikai developers <dev@sorikai.io>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text editor that encrypts notes under a password")
+set(CPACK_PACKAGE_DESCRIPTION "Sorikai opens and saves plain text (UTF-8 or Japanese Shift_JIS) \
+and saves a note encrypted under a password (PBKDF2-HMAC-SHA-256, AES-256-GCM).")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION editors)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Not linked, but needed for the Japanese texts: the dialog fonts' substitutes and the
+# toolkit's own Japanese strings.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-ipafont-mincho, fonts-ipafont-gothic, fonts-noto-color-emoji, qt6-translations-l10n")
+include(CPack)
