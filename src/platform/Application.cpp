@@ -72,5 +72,9 @@ void InitPlatform()
 {
     LoadJapaneseTranslation();
     InstallFontSubstitutions();
+    // Lets the task switcher find the desktop entry: Wayland takes the desktop file name as
+    // the app id, X11 takes the application name as the window class (StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.sorikai.Sorikai"));
+    QCoreApplication::setApplicationName(QStringLiteral("Sorikai"));
     QApplication::setWindowIcon(QIcon(QString::fromUtf8(FindIconResource(IDR_MAINFRAME))));
 }
