@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-color-emoji
   xvfb xauth
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils
 )
 
 missing=()
