@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 
 void ReportFileError(const QString& path, const char* action, const QString& detail)
@@ -74,12 +78,29 @@ SaveResult SaveFileAtomically(const QString& path, std::span<const std::uint8_t>
     if (IsReadOnlyTarget(QFileInfo(path)))
         return SaveResult::CannotOpen;
 
+    // Unbuffered, so that a short write shows at once: the toolkit's commit does not report a
+    // buffer that failed to reach the disk, and would put a cut file in place of the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return SaveResult::CannotOpen;
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        // The temporary file goes with the uncommitted save.
-        ReportFileError(path, "書き込み", file.errorString());
+    const char* data = reinterpret_cast<const char*>(bytes.data());
+    qint64 remaining = static_cast<qint64>(bytes.size());
+    while (remaining > 0) {
+        const qint64 written = file.write(data, remaining);
+        if (written <= 0) {
+            const QString detail = file.errorString();
+            file.cancelWriting();
+            ReportFileError(path, "書き込み", detail);
+            return SaveResult::Failed;
+        }
+        data += written;
+        remaining -= written;
+    }
+    // A disk that fills up late (delayed allocation, network folders) reports it here.
+    if (::fsync(file.handle()) != 0) {
+        const QString detail = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        ReportFileError(path, "書き込み", detail);
         return SaveResult::Failed;
     }
     if (!file.commit()) {
