@@ -1,0 +1,56 @@
+#include "GuiTesting.h"
+
+#include "platform/Application.h"
+#include "platform/MultiLineEdit.h"
+#include "res/resource.h"
+
+#include <QFile>
+#include <QTest>
+
+MainWindow::MainWindow()
+{
+    AfxSetMainWnd(&dlg);
+    dlg.Create();
+    dlg.show();
+}
+
+MainWindow::~MainWindow()
+{
+    AfxSetMainWnd(nullptr);
+}
+
+CMultiLineEdit* MainWindow::edit() const
+{
+    return dlg.EditField();
+}
+
+QString MainWindow::countLabel() const
+{
+    return dlg.GetDlgItemText(IDC_STATIC_COUNT);
+}
+
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString key = text.mid(i, 1);
+        if (text[i].isHighSurrogate() && i + 1 < text.size())
+            key = text.mid(i++, 2);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}

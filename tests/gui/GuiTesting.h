@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/SorikaiDlg.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class CMultiLineEdit;
+
+// A main window set up as at start and shown, owning message boxes and dialogs.
+struct MainWindow {
+    MainWindow();
+    ~MainWindow();
+
+    CSorikaiDlg dlg;
+    CMultiLineEdit* edit() const;
+    QString countLabel() const;
+};
+
+// Types text as key presses into the focused widget, a surrogate pair as one key.
+void TypeText(QWidget* widget, const QString& text);
+
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);

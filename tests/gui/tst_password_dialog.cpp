@@ -1,0 +1,132 @@
+#include "ModalScript.h"
+
+#include "platform/Application.h"
+#include "platform/SingleLineEdit.h"
+#include "res/resource.h"
+#include "ui/PasswordDlg.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+CSingleLineEdit* Field(CPasswordDlg* dialog)
+{
+    return qobject_cast<CSingleLineEdit*>(dialog->GetDlgItem(IDC_EDIT_PASSWORD));
+}
+
+QPushButton* Button(CPasswordDlg* dialog, int id)
+{
+    return qobject_cast<QPushButton*>(dialog->GetDlgItem(id));
+}
+
+// Runs one password dialog modally with the given step and returns its result.
+int Run(CPasswordDlg& dialog, ModalScript::Step step)
+{
+    ModalScript script;
+    script.Then([step](QWidget* widget) {
+        auto* dialog = qobject_cast<CPasswordDlg*>(widget);
+        QVERIFY(dialog != nullptr);
+        // Every run starts masked and empty, the focus in the field.
+        QCOMPARE(Field(dialog)->text(), QString());
+        QCOMPARE(Field(dialog)->echoMode(), QLineEdit::Password);
+        QCOMPARE(Field(dialog)->GetPasswordChar(), u'\u25CF');
+        QCOMPARE(Button(dialog, IDC_BUTTON_EYE)->text(), QStringLiteral("👁"));
+        QCOMPARE(dialog->focusWidget(), Field(dialog));
+        step(widget);
+    });
+    const int result = dialog.DoModal();
+    [&] { VERIFY_SCRIPT(script); }();
+    return result;
+}
+
+} // namespace
+
+class TestPasswordDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitPlatform(); }
+
+    void templateLayout()
+    {
+        CPasswordDlg dialog;
+        dialog.Create();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("パスワード入力"));
+        QCOMPARE(Button(&dialog, IDOK)->text(), QStringLiteral("OK"));
+        QCOMPARE(Button(&dialog, IDCANCEL)->text(), QStringLiteral("キャンセル"));
+        QVERIFY(!Button(&dialog, IDOK)->isDefault());
+        QVERIFY(!Button(&dialog, IDOK)->autoDefault());
+        // Cancel stands one dialog unit lower than OK.
+        QVERIFY(Button(&dialog, IDCANCEL)->y() > Button(&dialog, IDOK)->y());
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    }
+
+    void enterInTheFieldIsOkAndTakesTheTextExactly()
+    {
+        CPasswordDlg dialog;
+        const int result = Run(dialog, [](QWidget* widget) {
+            auto* d = qobject_cast<CPasswordDlg*>(widget);
+            QTest::keyClicks(Field(d), QStringLiteral("  pass word "));
+            QTest::keyClick(Field(d), Qt::Key_Return);
+        });
+        QCOMPARE(result, IDOK);
+        QCOMPARE(dialog.m_strPassword, QStringLiteral("  pass word "));
+    }
+
+    void emptyPasswordIsAccepted()
+    {
+        CPasswordDlg dialog;
+        QCOMPARE(Run(dialog, [](QWidget* w) { Button(qobject_cast<CPasswordDlg*>(w), IDOK)->click(); }), IDOK);
+        QCOMPARE(dialog.m_strPassword, QString());
+    }
+
+    void cancelEscapeAndCloseBoxGiveCancel()
+    {
+        const std::vector<ModalScript::Step> ways = {
+            [](QWidget* w) { Button(qobject_cast<CPasswordDlg*>(w), IDCANCEL)->click(); },
+            [](QWidget* w) { QTest::keyClick(Field(qobject_cast<CPasswordDlg*>(w)), Qt::Key_Escape); },
+            [](QWidget* w) { w->close(); },
+        };
+        for (const ModalScript::Step& way : ways) {
+            CPasswordDlg dialog;
+            QCOMPARE(Run(dialog, [way](QWidget* w) {
+                         QTest::keyClicks(Field(qobject_cast<CPasswordDlg*>(w)), QStringLiteral("secret"));
+                         way(w);
+                     }),
+                     IDCANCEL);
+            QCOMPARE(dialog.m_strPassword, QString());
+        }
+    }
+
+    void eyeButtonShowsAndHidesAndKeepsTheFocus()
+    {
+        CPasswordDlg first;
+        const int result = Run(first, [](QWidget* widget) {
+            auto* d = qobject_cast<CPasswordDlg*>(widget);
+            QTest::keyClicks(Field(d), QStringLiteral("abc"));
+            QPushButton* eye = Button(d, IDC_BUTTON_EYE);
+            QTest::mouseClick(eye, Qt::LeftButton);
+            QCOMPARE(Field(d)->echoMode(), QLineEdit::Normal);
+            QCOMPARE(eye->text(), QStringLiteral("🙈"));
+            QCOMPARE(d->focusWidget(), eye);
+            // Enter now presses the eye again instead of OK.
+            QTest::keyClick(d, Qt::Key_Return);
+            QVERIFY(d->isVisible());
+            QCOMPARE(Field(d)->echoMode(), QLineEdit::Password);
+            QCOMPARE(eye->text(), QStringLiteral("👁"));
+            QTest::keyClick(d, Qt::Key_Return);
+            QCOMPARE(Field(d)->text(), QStringLiteral("abc"));
+            // OK in the shown state returns the same text.
+            Button(d, IDOK)->click();
+        });
+        QCOMPARE(result, IDOK);
+        QCOMPARE(first.m_strPassword, QStringLiteral("abc"));
+
+        // A later run starts masked and empty again (checked by Run).
+        CPasswordDlg second;
+        QCOMPARE(Run(second, ModalScript::Cancel()), IDCANCEL);
+    }
+};
+
+QTEST_MAIN(TestPasswordDialog)
+#include "tst_password_dialog.moc"
