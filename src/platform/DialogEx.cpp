@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 
 #include <algorithm>
@@ -61,6 +62,11 @@ int CDialogEx::DoModal()
 {
     if (!Create())
         return -1;
+    // Centred over a visible owner by the toolkit; over the screen when there is none yet,
+    // as for the dialogs of the start-up open.
+    QWidget* owner = parentWidget();
+    if ((owner == nullptr || !owner->isVisible()) && screen() != nullptr)
+        move(screen()->availableGeometry().center() - rect().center());
     return exec();
 }
 
