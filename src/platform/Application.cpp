@@ -43,7 +43,10 @@ CWinApp::~CWinApp()
 int CWinApp::Run(int argc, char** argv)
 {
     m_arguments = CaptureArguments(argc, argv);
-    QApplication application(argc, argv);
+    // The program has no switches: the toolkit sees none of the arguments, so a note named
+    // like one of its options ("-style", "-reverse") is only ever a path.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    QApplication application(toolkitArgc, argv);
     InitPlatform();
     InitInstance();
     return 0;

@@ -18,8 +18,8 @@ public:
 
     int Run(int argc, char** argv);
 
-    // The arguments as the process got them, the program itself first. Taken before the
-    // toolkit removes the options it knows, so "-style" stays an ordinary argument.
+    // The arguments as the process got them, the program itself first. The toolkit never
+    // sees them, so "-style" is an ordinary argument.
     const QStringList& Arguments() const { return m_arguments; }
 
 private:
