@@ -26,3 +26,17 @@ bool ReadDocumentFile(const QString& path, const char* openFailed, std::vector<s
     file.Close();
     return true;
 }
+
+bool SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes)
+{
+    switch (SaveFileAtomically(path, bytes)) {
+    case SaveResult::CannotOpen:
+        ShowMessage(msg::kSaveFailed);
+        return false;
+    case SaveResult::Failed:
+        return false;
+    case SaveResult::Saved:
+        break;
+    }
+    return true;
+}

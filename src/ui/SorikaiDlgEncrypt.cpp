@@ -2,7 +2,6 @@
 
 #include "crypto/NoteContainer.h"
 #include "platform/FileDialog.h"
-#include "platform/FileIo.h"
 #include "platform/MultiLineEdit.h"
 #include "ui/DocumentFiles.h"
 #include "ui/DocumentPaths.h"
@@ -39,15 +38,8 @@ void CSorikaiDlg::OnFileEncryptSave()
         ShowMessage(msg::kEncryptFailed);
         return;
     }
-    switch (SaveFileAtomically(target, container)) {
-    case SaveResult::CannotOpen:
-        ShowMessage(msg::kSaveFailed);
+    if (!SaveDocumentFile(target, container))
         return;
-    case SaveResult::Failed:
-        return;
-    case SaveResult::Saved:
-        break;
-    }
     DocumentSaved(target);
     ShowMessage(msg::kEncryptSaved);
 }

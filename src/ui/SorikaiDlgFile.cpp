@@ -2,7 +2,6 @@
 
 #include "crypto/NoteContainer.h"
 #include "platform/FileDialog.h"
-#include "platform/FileIo.h"
 #include "platform/MultiLineEdit.h"
 #include "res/resource.h"
 #include "text/TextCodec.h"
@@ -85,15 +84,6 @@ void CSorikaiDlg::OnFileSaveAs()
         return;
     const QString path = dialog.GetPathName();
 
-    const std::vector<std::uint8_t> bytes = EncodeTextBytes(text.toStdU16String());
-    switch (SaveFileAtomically(path, bytes)) {
-    case SaveResult::CannotOpen:
-        ShowMessage(msg::kSaveFailed);
-        return;
-    case SaveResult::Failed:
-        return;
-    case SaveResult::Saved:
+    if (SaveDocumentFile(path, EncodeTextBytes(text.toStdU16String())))
         DocumentSaved(path);
-        return;
-    }
 }

@@ -1,5 +1,6 @@
 #include "GuiTesting.h"
 
+#include "crypto/NoteContainer.h"
 #include "platform/Application.h"
 #include "platform/MultiLineEdit.h"
 #include "res/resource.h"
@@ -53,4 +54,12 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray NoteBytes(const QString& text, const QString& password)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!EncryptNote(text.toStdU16String(), password.toStdU16String(), bytes))
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }

@@ -22,5 +22,8 @@ struct MainWindow {
 // Types text as key presses into the focused widget, a surrogate pair as one key.
 void TypeText(QWidget* widget, const QString& text);
 
+// A note container of text under password, as Encrypt-and-save writes it.
+QByteArray NoteBytes(const QString& text, const QString& password);
+
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);

@@ -1,7 +1,6 @@
 #include "GuiTesting.h"
 #include "ModalScript.h"
 
-#include "crypto/NoteContainer.h"
 #include "platform/Application.h"
 #include "platform/MultiLineEdit.h"
 #include "res/resource.h"
@@ -22,19 +21,10 @@
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
-const QString kUntitled = QStringLiteral("Sorikai 暗号化できるメモ帳");
 
 QByteArray Utf8(const QString& text)
 {
     return text.toUtf8();
-}
-
-QByteArray Container(const QString& text, const QString& password)
-{
-    std::vector<std::uint8_t> bytes;
-    if (!EncryptNote(text.toStdU16String(), password.toStdU16String(), bytes))
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 // The document state the window shows, to compare before and after a command.
@@ -152,7 +142,7 @@ private slots:
     {
         for (const char* name : {"note.enc", "NOTE.ENC", "Note.Enc"}) {
             const QString path = dir().filePath(QString::fromLatin1(name));
-            WriteBytes(path, Container(QStringLiteral("秘密\r\nのメモ😀"), QStringLiteral("pw")));
+            WriteBytes(path, NoteBytes(QStringLiteral("秘密\r\nのメモ😀"), QStringLiteral("pw")));
             MainWindow w;
             Dirty(w);
             ModalScript script;
@@ -169,7 +159,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("password"); // empty: no password dialog; "-": cancelled
         QTest::addColumn<QString>("message");  // empty: none
-        const QByteArray note = Container(QStringLiteral("text"), QStringLiteral("right"));
+        const QByteArray note = NoteBytes(QStringLiteral("text"), QStringLiteral("right"));
         const QString decryptFailed = QStringLiteral("復号に失敗しました。\nパスワードが正しいか確認してください。");
         QTest::newRow("wrong password") << "n.enc" << note << "wrong" << decryptFailed;
         QTest::newRow("empty password for a note with one") << "n.enc" << note << "" << decryptFailed;
@@ -206,7 +196,7 @@ private slots:
     void openOfAnEmptyPasswordNoteTakesTheEmptyPassword()
     {
         const QString path = dir().filePath(QStringLiteral("empty-pw.enc"));
-        WriteBytes(path, Container(QStringLiteral("open sesame"), QString()));
+        WriteBytes(path, NoteBytes(QStringLiteral("open sesame"), QString()));
         MainWindow w;
         ModalScript script;
         script.Then(ModalScript::ChooseFile(path)).Then(ModalScript::TypePassword(QString()));

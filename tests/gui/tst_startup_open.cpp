@@ -3,7 +3,6 @@
 
 #include "ContainerSealing.h"
 #include "crypto/EarlierContainer.h"
-#include "crypto/NoteContainer.h"
 #include "platform/Application.h"
 #include "platform/MultiLineEdit.h"
 #include "res/resource.h"
@@ -32,9 +31,7 @@ QByteArray Earlier(const QByteArray& plaintext, const QString& password = kPassw
 
 QByteArray Note(const QString& text, const QString& password = kPassword)
 {
-    std::vector<std::uint8_t> bytes;
-    EncryptNote(text.toStdU16String(), password.toStdU16String(), bytes);
-    return ToQByteArray(bytes);
+    return NoteBytes(text, password);
 }
 
 // The window set up with a start-up path, as the application does, without entering its loop.
