@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Writes the fuzz seed corpora from the core test fixtures and cases. Run in this folder."""
+import pathlib
+import struct
+
+here = pathlib.Path(__file__).resolve().parent
+fixtures = here.parent.parent / "tests" / "core" / "fixtures"
+note = (fixtures / "note_container.enc").read_bytes()
+earlier = (fixtures / "earlier_container.srk").read_bytes()
+
+
+def utf16(text):
+    return text.encode("utf-16-le", "surrogatepass")
+
+
+def crypto(password, rest, sealed):
+    # Byte 0: bit 7 seals the rest first, low 6 bits the password length in UTF-16 units.
+    units = utf16(password)
+    return bytes([(0x80 if sealed else 0) | len(units) // 2]) + units + rest
+
+
+def edit(text, edits=b""):
+    # The text as FuzzedDataProvider's random-length string: a backslash ends it, one is doubled.
+    return utf16(text).replace(b"\\", b"\\\\") + b"\\\x01" + edits
+
+
+corpora = {
+    "decode_text": {
+        "note_fixture": note,
+        "earlier_fixture": earlier,
+        "marked_utf8": b"\xEF\xBB\xBF\xEF\xBB\xBFA\x82\xA0",
+        "utf8": "日本語\r\nテキスト😀".encode(),
+        "cp932": b"\x82\xA0\x81\x5F\x87\x40\xED\x40\xFA\x55\xA1\xDF\x85\x40a\x82",
+        "cp932_after_utf8": b"caf\xC3\xA9\xFF",
+        "utf16_mark": b"\xFF\xFEA\x00",
+        "breaks": b"a\r\nb\nc\r\x00",
+    },
+    "encode_text": {
+        "text": utf16("日本語\r\nテキスト😀\uFEFF"),
+        "unpaired": utf16("x\uDC00y\uD800"),
+        "odd_length": utf16("\U0010FFFF") + b"\x41",
+    },
+    "decrypt_note": {
+        "fixture": crypto("パスワード🔑", note, False),
+        "short": crypto("pw", note[:43], False),
+        "sealed": crypto("パスワード🔑", "メモ\r\n😀 note".encode(), True),
+        "sealed_ill_formed": crypto("pw\uD800", b"a\xFFb\xED\xA0\x80", True),
+        "sealed_mark": crypto("", b"\xEF\xBB\xBFa", True),
+    },
+    "decrypt_earlier": {
+        "fixture": crypto("秘密", earlier, False),
+        "short": crypto("pw", earlier[:47], False),
+        "magic": crypto("pw", b"srk1" + earlier[4:], False),
+        "sealed": crypto("秘密", "以前の形式\r\nSRK1".encode(), True),
+        "sealed_ill_formed": crypto("pw", b"a\xFFb", True),
+        "sealed_empty": crypto("pw", b"", True),
+    },
+    "multi_line_edit": {
+        "crlf": edit("ab\r\nc日本語😀\r\n", b"\x00\x05\x00\x03ab\x02"),
+        "lf": edit("line\nline\n", b"\x01\x04\x01\x03\x05\x06"),
+        "cr": edit("a\rb\r\nc", b"\x02\x02\x00\x01\x03"),
+        "none": edit("no break", b"\x00\x00\x00\x07"),
+    },
+}
+
+for target, seeds in corpora.items():
+    folder = here / target
+    folder.mkdir(exist_ok=True)
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
