@@ -19,12 +19,19 @@ QString TakeText(FuzzedDataProvider& provider, std::size_t maxUnits)
     return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
 }
 
-// Every break of the text (CR LF, LF or CR) written as lineBreak.
+// Qt's document also starts a block at U+2029 and at its frame marks U+FDD0 and U+FDD1,
+// so the field gives these back as line breaks.
+bool IsBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
+// Every break of the text (CR LF or a single break character) written as lineBreak.
 QString WithBreaks(const QString& text, const QString& lineBreak)
 {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
+        if (IsBreak(text[i])) {
             if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             out += lineBreak;

@@ -60,6 +60,7 @@ corpora = {
         "lf": edit("line\nline\n", b"\x01\x04\x01\x03\x05\x06"),
         "cr": edit("a\rb\r\nc", b"\x02\x02\x00\x01\x03"),
         "none": edit("no break", b"\x00\x00\x00\x07"),
+        "separators": edit("a\u2029b\uFDD0c\uFDD1d\u2028e\r\n", b"\x00\x01\x02"),
     },
 }
 
