@@ -42,12 +42,16 @@ void CMultiLineEdit::SetText(const QString& text)
 
 QString CMultiLineEdit::GetText() const
 {
-    // Blocks are separated by U+2029 in the raw text; every other character is kept as is.
-    QString text = document()->toRawText();
-    if (m_lineBreak.size() == 1)
-        text.replace(QChar::ParagraphSeparator, m_lineBreak[0]);
-    else
-        text.replace(QChar::ParagraphSeparator, m_lineBreak);
+    // Block by block into one buffer of the final size: a copy of the raw text with its
+    // separators replaced afterwards would touch the whole text twice more.
+    QString text;
+    text.reserve(GetTextLength());
+    const QTextBlock first = document()->begin();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (block != first)
+            text += m_lineBreak;
+        text += block.text();
+    }
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/DocumentPaths.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
+#include "ui/Utf16View.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void CSorikaiDlg::OnFileEncryptSave()
     }
 
     std::vector<std::uint8_t> container;
-    if (!EncryptNote(text.toStdU16String(), password.toStdU16String(), container)) {
+    if (!EncryptNote(Utf16View(text), password.toStdU16String(), container)) {
         ShowMessage(msg::kEncryptFailed);
         return;
     }
