@@ -57,7 +57,7 @@ protected:
 private:
     void BuildCommandTable();
     // Puts a whole new text into the field and makes path the current document.
-    void LoadDocument(const std::u16string& text, const QString& path);
+    void LoadDocument(std::u16string&& text, const QString& path);
     // Makes path the current, saved document after a successful save.
     void DocumentSaved(const QString& path);
     bool ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text);

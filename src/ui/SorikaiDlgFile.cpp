@@ -9,6 +9,9 @@
 #include "ui/DocumentPaths.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
+#include "ui/Utf16View.h"
+
+#include <utility>
 
 namespace {
 
@@ -19,9 +22,12 @@ const char* const kSaveAsFilter = "テキストファイル (*.txt)|*.txt|すべ
 
 } // namespace
 
-void CSorikaiDlg::LoadDocument(const std::u16string& text, const QString& path)
+void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 {
-    EditField()->SetText(QString::fromStdU16String(text));
+    QString fieldText = QString::fromStdU16String(text);
+    // Gone before the field takes its own copy, so a long note is never held three times.
+    text = std::u16string();
+    EditField()->SetText(fieldText);
     m_strFilePath = path;
     SetWindowText(path);
     UpdateCharCount();
@@ -72,7 +78,8 @@ void CSorikaiDlg::OnFileOpen()
             return;
         }
     }
-    LoadDocument(text, path);
+    bytes = std::vector<std::uint8_t>(); // not needed while the text goes into the field
+    LoadDocument(std::move(text), path);
 }
 
 void CSorikaiDlg::OnFileSaveAs()
@@ -84,6 +91,6 @@ void CSorikaiDlg::OnFileSaveAs()
         return;
     const QString path = dialog.GetPathName();
 
-    if (SaveDocumentFile(path, EncodeTextBytes(text.toStdU16String())))
+    if (SaveDocumentFile(path, EncodeTextBytes(Utf16View(text))))
         DocumentSaved(path);
 }

@@ -10,6 +10,8 @@
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
 
+#include <utility>
+
 namespace {
 
 // Asks for the password of a note opened at start-up; an empty one is refused here.
@@ -85,7 +87,8 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
         return false;
     }
 
-    LoadDocument(text, path);
+    bytes = std::vector<std::uint8_t>(); // not needed while the text goes into the field
+    LoadDocument(std::move(text), path);
     EditField()->SetSel(0, 0);
     EditField()->ScrollCaret();
     return true;
