@@ -13,7 +13,7 @@ packages=(
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-color-emoji
   xvfb xauth
   clang-14 libclang-rt-14-dev
-  desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils file
 )
 
 missing=()
