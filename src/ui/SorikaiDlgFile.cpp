@@ -26,7 +26,7 @@ void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 {
     QString fieldText = QString::fromStdU16String(text);
     // Gone before the field takes its own copy, so a long note is never held three times.
-    text = std::u16string();
+    std::u16string().swap(text);
     EditField()->SetText(fieldText);
     m_strFilePath = path;
     SetWindowText(path);
