@@ -1,6 +1,7 @@
 #include "platform/MultiLineEdit.h"
 
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -98,6 +99,14 @@ void CMultiLineEdit::keyPressEvent(QKeyEvent* event)
         break;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void CMultiLineEdit::resizeEvent(QResizeEvent* event)
+{
+    // Lines never wrap here, so a new width changes none of them; told of it, the base class
+    // would lay out every line again and keep a layout object for each, even off screen.
+    QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
+    QPlainTextEdit::resizeEvent(&sameWidth);
 }
 
 void CMultiLineEdit::OnContentsChange(int /*position*/, int removed, int added)

@@ -6,8 +6,12 @@
 
 #include <QClipboard>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -93,6 +97,25 @@ private slots:
         // A font change is not an edit either.
         w.edit()->setFont(QFont(QStringLiteral("IPAPGothic"), 20));
         QCOMPARE(spy.count(), 0);
+    }
+
+    void longLineScrollsSidewaysAtEveryWidth()
+    {
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        edit->SetText(QString(300, QChar(u'あ')) + QStringLiteral("\r\nshort"));
+        const QTextBlock longLine = edit->document()->firstBlock();
+        // Narrower than the line, much wider, then narrow again.
+        for (int width : {200, 4000, 120}) {
+            edit->resize(width, 150);
+            edit->viewport()->repaint();
+            QCOMPARE(longLine.layout()->lineCount(), 1);
+            const int lineWidth = qCeil(longLine.layout()->lineAt(0).naturalTextWidth());
+            const int viewWidth = edit->viewport()->width();
+            QCOMPARE(edit->horizontalScrollBar()->pageStep(), viewWidth);
+            QVERIFY(edit->horizontalScrollBar()->maximum() + viewWidth >= lineWidth);
+            QCOMPARE(edit->horizontalScrollBar()->maximum() == 0, viewWidth > lineWidth + 2 * edit->document()->documentMargin());
+        }
     }
 
     void textComesBackWithItsOwnLineBreaks_data()
