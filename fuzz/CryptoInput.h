@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 // A fuzz input for the container readers. Byte 0: bit 7 set means the rest is a plaintext
 // to seal first (so decryption gets past the tag), low 6 bits the password's length in
