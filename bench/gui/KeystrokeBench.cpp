@@ -5,6 +5,8 @@
 #include "platform/MultiLineEdit.h"
 #include "ui/SorikaiDlg.h"
 
+#include "LongText.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -12,18 +14,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Japanese lines of 80 characters with CR LF breaks, about `bytes` of UTF-8 in all.
-QString LongText(qsizetype bytes)
-{
-    const QString line = QString(78, QChar(u'あ')) + QStringLiteral("\r\n");
-    const qsizetype lines = bytes / (78 * 3 + 2);
-    QString text;
-    text.reserve(lines * line.size());
-    for (qsizetype i = 0; i < lines; ++i)
-        text += line;
-    return text;
-}
 
 void BM_KeystrokeAtEnd(benchmark::State& state)
 {
@@ -47,15 +37,4 @@ void BM_KeystrokeAtEnd(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_KeystrokeAtEnd)->Arg(1)->Arg(64)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InitPlatform();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK(BM_KeystrokeAtEnd)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
