@@ -25,17 +25,7 @@ editors=(sorikai kwrite bare)
 declare -A commands=([sorikai]=$sorikai [kwrite]=kwrite [bare]=$bare)
 
 packages=(kwrite xvfb xauth xdotool python3)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install_packages.sh" "${packages[@]}"
 
 mkdir -p "$notes_dir"
 for note in "${notes[@]}"; do
