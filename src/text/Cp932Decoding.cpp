@@ -1,5 +1,7 @@
 #include "text/Cp932Decoding.h"
 
+#include "text/AppendWritten.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -62,14 +64,16 @@ bool DecodeCp932(std::span<const std::uint8_t> bytes, std::u16string& text)
     auto* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
     std::size_t inLeft = bytes.size();
     while (inLeft > 0) {
-        const std::size_t written = text.size();
         const std::size_t window = std::min(kWindowUnits, inLeft);
-        text.resize(written + window);
-        auto* out = reinterpret_cast<char*>(text.data() + written);
-        std::size_t outLeft = window * sizeof(char16_t);
-        const bool bConverted = iconv(converter.Get(), &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
-        const int error = errno;
-        text.resize(written + window - outLeft / sizeof(char16_t));
+        bool bConverted = false;
+        int error = 0;
+        AppendWritten(text, window, [&](char16_t* destination) {
+            auto* out = reinterpret_cast<char*>(destination);
+            std::size_t outLeft = window * sizeof(char16_t);
+            bConverted = iconv(converter.Get(), &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+            error = errno;
+            return window - outLeft / sizeof(char16_t);
+        });
         if (bConverted || error == E2BIG)
             continue;
         if (error != EILSEQ && error != EINVAL) {

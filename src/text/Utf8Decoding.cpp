@@ -1,5 +1,7 @@
 #include "text/Utf8Decoding.h"
 
+#include "text/AppendWritten.h"
+
 #include <cstring>
 #include <limits>
 
@@ -47,20 +49,20 @@ bool DecodeUtf8(std::span<const std::uint8_t> bytes, UChar32 substitute, std::u1
     for (std::size_t start = 0; start < bytes.size();) {
         const std::size_t end = ChunkEnd(bytes, start);
         const auto chunkSize = static_cast<int32_t>(end - start);
-        const std::size_t written = text.size();
-        text.resize(written + static_cast<std::size_t>(chunkSize));
         UErrorCode status = U_ZERO_ERROR;
-        int32_t unitCount = 0;
-        u_strFromUTF8WithSub(text.data() + written, chunkSize, &unitCount,
-                             reinterpret_cast<const char*>(bytes.data() + start), chunkSize, substitute, nullptr,
-                             &status);
+        AppendWritten(text, static_cast<std::size_t>(chunkSize), [&](char16_t* destination) {
+            int32_t unitCount = 0;
+            u_strFromUTF8WithSub(destination, chunkSize, &unitCount, reinterpret_cast<const char*>(bytes.data() + start),
+                                 chunkSize, substitute, nullptr, &status);
+            // On failure the whole room stays in the text, so that the wipe below reaches it.
+            return static_cast<std::size_t>(U_FAILURE(status) ? chunkSize : unitCount);
+        });
         if (U_FAILURE(status)) {
             // The bytes may be a decrypted note: leave no part of it behind.
             explicit_bzero(text.data(), text.size() * sizeof(char16_t));
             text.clear();
             return false;
         }
-        text.resize(written + static_cast<std::size_t>(unitCount));
         start = end;
     }
     return true;
