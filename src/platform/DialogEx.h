@@ -38,7 +38,6 @@ public:
     QString GetDlgItemText(int id) const;
     void SetDlgItemText(int id, const QString& text);
     void SetWindowText(const QString& text) { setWindowTitle(text); }
-    QString GetWindowText() const { return windowTitle(); }
 
     // The parent passed at construction, which may be none.
     QWidget* GetParentWnd() const { return m_parentWnd; }

@@ -14,9 +14,6 @@ public:
     int ToPixelsY(int units) const;
     QRect ToPixels(int x, int y, int cx, int cy) const;
 
-    int BaseUnitX() const { return m_baseX; }
-    int BaseUnitY() const { return m_baseY; }
-
 private:
     int m_baseX;
     int m_baseY;

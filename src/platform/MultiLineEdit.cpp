@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
