@@ -10,6 +10,8 @@ install(TARGETS sorikai RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${packaging}/${SORIKAI_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/${SORIKAI_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${packaging}/${SORIKAI_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+# Where Debian looks for a package's licence.
+install(FILES ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sorikai)
 
 # The PNGs are rendered from src/res/sorikai.svg, for each size N:
 #   convert -background none -density $((96*N/100*4)) sorikai.svg -resize NxN -depth 8 -strip PNG32:sorikai-N.png

@@ -1,6 +1,8 @@
 #include "platform/Application.h"
 
+#include "platform/AccessibleRoles.h"
 #include "platform/Fonts.h"
+#include "platform/ProcessPrivacy.h"
 #include "res/Resources.h"
 #include "res/resource.h"
 
@@ -42,6 +44,7 @@ CWinApp::~CWinApp()
 
 int CWinApp::Run(int argc, char** argv)
 {
+    KeepSecretsOutOfDumps();
     m_arguments = CaptureArguments(argc, argv);
     // The program has no switches: the toolkit sees none of the arguments, so a note named
     // like one of its options ("-style", "-reverse") is only ever a path.
@@ -75,6 +78,7 @@ void InitPlatform()
 {
     LoadJapaneseTranslation();
     InstallFontSubstitutions();
+    InstallAccessibleRoles();
     // Lets the task switcher find the desktop entry: Wayland takes the desktop file name as
     // the app id, X11 takes the application name as the window class (StartupWMClass).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.sorikai.Sorikai"));

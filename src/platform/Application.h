@@ -5,8 +5,8 @@
 
 class QWidget;
 
-// The application object: one per process. Run() captures the command line exactly as
-// given, starts the toolkit and calls InitInstance once.
+// The application object: one per process. Run() keeps the process out of core dumps,
+// captures the command line exactly as given, starts the toolkit and calls InitInstance once.
 class CWinApp {
 public:
     CWinApp();
@@ -38,6 +38,7 @@ QString AfxGetAppName();
 // The arguments of argv as strings.
 QStringList CaptureArguments(int argc, char** argv);
 
-// Japanese translation of the toolkit's own texts, font substitutions and the window icon.
+// Japanese translation of the toolkit's own texts, font substitutions, accessible roles and
+// the window icon.
 // Run() does this; tests that make their own application call it themselves.
 void InitPlatform();

@@ -6,6 +6,7 @@
 #include "platform/MultiLineEdit.h"
 #include "platform/SingleLineEdit.h"
 #include "platform/SystemMenu.h"
+#include "platform/WindowPlacement.h"
 #include "res/Resources.h"
 
 #include <QCloseEvent>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 
 #include <algorithm>
@@ -62,11 +62,7 @@ int CDialogEx::DoModal()
 {
     if (!Create())
         return -1;
-    // Centred over a visible owner by the toolkit; over the screen when there is none yet,
-    // as for the dialogs of the start-up open.
-    QWidget* owner = parentWidget();
-    if ((owner == nullptr || !owner->isVisible()) && screen() != nullptr)
-        move(screen()->availableGeometry().center() - rect().center());
+    CentreWithoutVisibleOwner(this);
     return exec();
 }
 
@@ -218,6 +214,13 @@ QWidget* CDialogEx::GetDlgItem(int id) const
 {
     auto it = m_controls.find(id);
     return it != m_controls.end() ? it->second : nullptr;
+}
+
+QRect CDialogEx::StartRect(int id) const
+{
+    const auto it = std::find(m_controlOrder.begin(), m_controlOrder.end(), GetDlgItem(id));
+    const auto index = static_cast<std::size_t>(it - m_controlOrder.begin());
+    return index < m_startRects.size() ? m_startRects[index] : QRect();
 }
 
 QString CDialogEx::GetDlgItemText(int id) const

@@ -47,6 +47,9 @@ public:
     // The area below the menu bar that holds the controls.
     QWidget* ClientArea() const { return m_client; }
     const QFont& DialogFont() const { return m_font; }
+    // The client size and a control's rectangle as the template set them up.
+    QSize StartClientSize() const { return m_startClientSize; }
+    QRect StartRect(int id) const;
 
     // Sends a command or control notification through the command table.
     void OnCommand(UINT code, UINT id);

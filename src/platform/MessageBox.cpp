@@ -1,11 +1,25 @@
 #include "platform/MessageBox.h"
 
 #include "platform/Application.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 namespace {
+
+// Placed once its size is known, which a message box works out only as it is shown.
+class PlacedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        CentreWithoutVisibleOwner(this);
+    }
+};
 
 QMessageBox::Icon IconFor(UINT type)
 {
@@ -29,7 +43,7 @@ int AfxMessageBox(const QString& text, UINT type)
     if (owner == nullptr)
         owner = AfxGetMainWnd();
 
-    QMessageBox box(IconFor(type), AfxGetAppName(), text, QMessageBox::NoButton, owner);
+    PlacedMessageBox box(IconFor(type), AfxGetAppName(), text, QMessageBox::NoButton, owner);
     if ((type & MB_TYPEMASK) == MB_YESNOCANCEL) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);

@@ -1,6 +1,9 @@
 #include "platform/MultiLineEdit.h"
 
+#include "platform/DroppedFile.h"
+
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -106,6 +109,35 @@ void CMultiLineEdit::resizeEvent(QResizeEvent* event)
     // would lay out every line again and keep a layout object for each, even off screen.
     QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
     QPlainTextEdit::resizeEvent(&sameWidth);
+}
+
+void CMultiLineEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        AnswerFileDrag(event);
+    else
+        QPlainTextEdit::dragEnterEvent(event);
+}
+
+void CMultiLineEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        AnswerFileDrag(event);
+    else
+        QPlainTextEdit::dragMoveEvent(event);
+}
+
+void CMultiLineEdit::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    // A file manager's URL list comes with the paths as plain text too; they are never typed in.
+    AnswerFileDrag(event);
+    const QString path = SingleDroppedLocalFile(event->mimeData());
+    if (!path.isEmpty())
+        emit fileDropped(path);
 }
 
 void CMultiLineEdit::OnContentsChange(int /*position*/, int removed, int added)

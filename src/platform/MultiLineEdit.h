@@ -29,10 +29,17 @@ signals:
     void changed();
     // Escape was typed: the window is asked to close.
     void closeRequested();
+    // A drop whose URL list (text/uri-list) names exactly one local file: its path, and the
+    // field inserts nothing. A URL list of several URLs or of a non-local one is refused and
+    // inserts nothing. Drops without a URL list (plain text) insert as usual.
+    void fileDropped(const QString& localPath);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void OnContentsChange(int position, int removed, int added);

@@ -20,6 +20,12 @@ public:
     char16_t m_ch;
 };
 
+constexpr Qt::InputMethodHints kMaskedHints =
+    Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+// Shown on request, the text may be typed through the input method again, which is still
+// asked not to learn it.
+constexpr Qt::InputMethodHints kShownHints = Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
+
 } // namespace
 
 CSingleLineEdit::CSingleLineEdit(QWidget* parent) : QLineEdit(parent) {}
@@ -34,6 +40,8 @@ void CSingleLineEdit::SetPasswordChar(char16_t ch)
     m_passwordChar = ch;
     if (ch == 0) {
         setEchoMode(QLineEdit::Normal);
+        setInputMethodHints(kShownHints);
+        setAttribute(Qt::WA_InputMethodEnabled, !isReadOnly());
         return;
     }
     auto* style = new MaskCharacterStyle(ch);
@@ -41,4 +49,21 @@ void CSingleLineEdit::SetPasswordChar(char16_t ch)
     delete m_maskStyle;
     m_maskStyle = style;
     setEchoMode(QLineEdit::Password);
+    setInputMethodHints(kMaskedHints);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+QVariant CSingleLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (m_passwordChar == 0)
+        return QLineEdit::inputMethodQuery(query);
+    // Masked: an input method that asks anyway learns that it is off, and nothing of the text.
+    switch (query) {
+    case Qt::ImEnabled:
+        return false;
+    case Qt::ImHints:
+        return static_cast<int>(inputMethodHints());
+    default:
+        return {};
+    }
 }

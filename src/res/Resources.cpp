@@ -25,7 +25,8 @@ const DialogTemplate kMainDialog{
         {IDC_STATIC_COUNT, ControlKind::Static, "文字数：0文字", 0x50020001, 7, 100, 108, 8},
         {IDC_EDIT_TEXT, ControlKind::Edit, "", 0x50B110C4, 7, 7, 170, 92},
     },
-    {{100, 100, 100, 100}, {0, 0, 0, 0}}};
+    // The window places both controls itself when its size changes.
+    {}};
 
 const DialogTemplate kPasswordDialog{
     IDD_PASSWORD, "パスワード入力", 0x80C800C0, 0, 0, 0, 131, 47, 0,

@@ -7,6 +7,12 @@ namespace {
 
 constexpr char16_t kMaskCharacter = u'\u25CF';
 
+// The button shows a picture; a screen reader tells what it does.
+QString EyeButtonName(bool passwordShown)
+{
+    return passwordShown ? QStringLiteral("パスワードを隠す") : QStringLiteral("パスワードを表示");
+}
+
 } // namespace
 
 CPasswordDlg::CPasswordDlg(QWidget* parent) : CDialogEx(IDD_PASSWORD, parent)
@@ -20,8 +26,11 @@ bool CPasswordDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     m_bShowPassword = false;
-    if (auto* field = qobject_cast<CSingleLineEdit*>(GetDlgItem(IDC_EDIT_PASSWORD)))
+    if (auto* field = qobject_cast<CSingleLineEdit*>(GetDlgItem(IDC_EDIT_PASSWORD))) {
         field->SetPasswordChar(kMaskCharacter);
+        field->setAccessibleName(QStringLiteral("パスワード"));
+    }
+    GetDlgItem(IDC_BUTTON_EYE)->setAccessibleName(EyeButtonName(m_bShowPassword));
     return true;
 }
 
@@ -41,5 +50,6 @@ void CPasswordDlg::OnBnClickedEye()
     m_bShowPassword = !m_bShowPassword;
     field->SetPasswordChar(m_bShowPassword ? 0 : kMaskCharacter);
     SetDlgItemText(IDC_BUTTON_EYE, m_bShowPassword ? QStringLiteral("🙈") : QStringLiteral("👁"));
+    GetDlgItem(IDC_BUTTON_EYE)->setAccessibleName(EyeButtonName(m_bShowPassword));
     field->repaint();
 }

@@ -8,11 +8,18 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int kEditMargin = 10;
+
+} // namespace
+
 CSorikaiDlg::CSorikaiDlg(QWidget* parent)
     : CDialogEx(IDD_MAIN_DIALOG, parent),
       m_hIcon(QString::fromUtf8(FindIconResource(IDR_MAINFRAME)))
 {
     BuildCommandTable();
+    setAcceptDrops(true);
 }
 
 CSorikaiDlg::~CSorikaiDlg() = default;
@@ -51,6 +58,11 @@ bool CSorikaiDlg::OnInitDialog()
     }
 
     setWindowIcon(m_hIcon);
+    if (CMultiLineEdit* edit = EditField()) {
+        edit->setAccessibleName(QStringLiteral("本文"));
+        edit->setAccessibleDescription(QStringLiteral("メモの本文を入力する欄"));
+        connect(edit, &CMultiLineEdit::fileDropped, this, &CSorikaiDlg::OnDropFile);
+    }
     UpdateCharCount();
 
     if (m_strStartupPath.isEmpty())
@@ -78,8 +90,20 @@ void CSorikaiDlg::OnSysCommand(UINT nID, std::intptr_t lParam)
 void CSorikaiDlg::OnSize(UINT nType, int cx, int cy)
 {
     CDialogEx::OnSize(nType, cx, cy);
-    if (CMultiLineEdit* edit = EditField()) {
-        edit->setGeometry(10, 10, std::max(0, cx - 20), std::max(0, cy - 20));
-        edit->update();
+    CMultiLineEdit* edit = EditField();
+    QWidget* count = GetDlgItem(IDC_STATIC_COUNT);
+    if (edit == nullptr || count == nullptr || nType == SIZE_MINIMIZED)
+        return;
+    if (QSize(cx, cy) == StartClientSize()) {
+        edit->setGeometry(StartRect(IDC_EDIT_TEXT));
+        count->setGeometry(StartRect(IDC_STATIC_COUNT));
+        return;
     }
+    // The count is watched while typing: it spans the width below the field, whole at any
+    // size, and the field's bottom margin leaves room for it instead of lying under it.
+    const int countHeight = std::max(count->heightForWidth(std::max(1, cx)), StartRect(IDC_STATIC_COUNT).height());
+    const int countTop = std::max(0, cy - kEditMargin - countHeight);
+    edit->setGeometry(kEditMargin, kEditMargin, std::max(0, cx - 2 * kEditMargin), std::max(0, countTop - kEditMargin));
+    count->setGeometry(0, countTop, std::max(0, cx), countHeight);
+    edit->update();
 }

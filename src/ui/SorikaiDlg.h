@@ -36,6 +36,11 @@ public:
     // File commands.
     void OnFileNew();
     void OnFileOpen();
+    // The Open command for a path already chosen, by the file dialog or by a drop.
+    void OpenChosenFile(const QString& path);
+    // A file dropped on the window or its edit field: opened as by Open once the drop is over,
+    // so that the file manager is not kept waiting by the password dialog or a message.
+    void OnDropFile(const QString& path);
     void OnFileSaveAs();
     void OnFileEncryptSave();
 
@@ -53,6 +58,9 @@ protected:
     void OnSysCommand(UINT nID, std::intptr_t lParam) override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnClose() override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildCommandTable();

@@ -53,13 +53,16 @@ void CSorikaiDlg::OnFileNew()
 void CSorikaiDlg::OnFileOpen()
 {
     CFileDialog dialog(true, QString(), QString(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, QString::fromUtf8(kOpenFilter));
-    if (dialog.DoModal() != IDOK)
-        return;
-    const QString path = dialog.GetPathName();
+    if (dialog.DoModal() == IDOK)
+        OpenChosenFile(dialog.GetPathName());
+}
+
+void CSorikaiDlg::OpenChosenFile(const QString& path)
+{
     std::vector<std::uint8_t> bytes;
     std::u16string text;
 
-    if (LowerAscii(dialog.GetFileExt()) == QStringLiteral("enc")) {
+    if (LowerAscii(CFileDialog::FileExtension(path)) == QStringLiteral("enc")) {
         if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes))
             return;
         CPasswordDlg password;

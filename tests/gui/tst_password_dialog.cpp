@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "ui/PasswordDlg.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QTest>
 
@@ -125,6 +126,54 @@ private slots:
         // A later run starts masked and empty again (checked by Run).
         CPasswordDlg second;
         QCOMPARE(Run(second, ModalScript::Cancel()), IDCANCEL);
+    }
+
+    void maskedFieldIsClosedToInputMethods()
+    {
+        CPasswordDlg dialog;
+        dialog.Create();
+        CSingleLineEdit* field = Field(&dialog);
+        field->setText(QStringLiteral("ひみつpw"));
+        const Qt::InputMethodHints masked =
+            Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+        const auto checkMasked = [&] {
+            QVERIFY(!field->testAttribute(Qt::WA_InputMethodEnabled));
+            QCOMPARE(field->inputMethodHints() & masked, masked);
+            QCOMPARE(field->inputMethodQuery(Qt::ImEnabled).toBool(), false);
+            QCOMPARE(Qt::InputMethodHints(field->inputMethodQuery(Qt::ImHints).toInt()) & masked, masked);
+            for (Qt::InputMethodQuery query : {Qt::ImSurroundingText, Qt::ImCurrentSelection, Qt::ImTextBeforeCursor,
+                                               Qt::ImTextAfterCursor, Qt::ImCursorPosition, Qt::ImAnchorPosition})
+                QVERIFY2(!field->inputMethodQuery(query).isValid(), qPrintable(QString::number(query)));
+        };
+        checkMasked();
+
+        // Shown on request: the input method may be used, and is still asked not to learn.
+        dialog.OnBnClickedEye();
+        QVERIFY(field->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(!(field->inputMethodHints() & Qt::ImhHiddenText));
+        QVERIFY(field->inputMethodHints() & Qt::ImhSensitiveData);
+        QCOMPARE(field->inputMethodQuery(Qt::ImEnabled).toBool(), true);
+        QCOMPARE(field->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("ひみつpw"));
+
+        dialog.OnBnClickedEye();
+        checkMasked();
+    }
+
+    void controlsHaveJapaneseAccessibleNames()
+    {
+        CPasswordDlg dialog;
+        dialog.Create();
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Field(&dialog));
+        QCOMPARE(field->text(QAccessible::Name), QStringLiteral("パスワード"));
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        QVERIFY(field->state().passwordEdit);
+
+        QAccessibleInterface* eye = QAccessible::queryAccessibleInterface(Button(&dialog, IDC_BUTTON_EYE));
+        QCOMPARE(eye->text(QAccessible::Name), QStringLiteral("パスワードを表示"));
+        dialog.OnBnClickedEye();
+        QCOMPARE(eye->text(QAccessible::Name), QStringLiteral("パスワードを隠す"));
+        dialog.OnBnClickedEye();
+        QCOMPARE(eye->text(QAccessible::Name), QStringLiteral("パスワードを表示"));
     }
 };
 

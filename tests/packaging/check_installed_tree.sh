@@ -16,6 +16,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
 
+# The licence, where AppStream and Debian look for it.
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/$id.metainfo.xml" \
+  || fail "the metainfo names no project licence"
+copyright=$share/doc/sorikai/copyright
+[ -f "$copyright" ] || fail "no doc/sorikai/copyright"
+grep -q '^License: GPL-3.0+$' "$copyright" || fail "the copyright file names no GPL-3.0+ licence"
+
 # Every icon that the entry and the note types name, at each size a PNG of that size.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
 icons=$(sed -n 's/^Icon=//p' "$desktop"; sed -n 's/.*<icon name="\([^"]*\)".*/\1/p' "$mime")

@@ -1,0 +1,11 @@
+#include "platform/ProcessPrivacy.h"
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+void KeepSecretsOutOfDumps()
+{
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+}
