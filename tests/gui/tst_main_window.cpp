@@ -9,7 +9,9 @@
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 
+#include <QAccessible>
 #include <QFontDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 
@@ -95,37 +97,74 @@ private slots:
         }
     }
 
-    void layoutFollowsTheWindowSize()
+    void countStaysWholeBelowTheFieldAtEverySize()
     {
         MainWindow w;
-        QWidget* label = w.dlg.GetDlgItem(IDC_STATIC_COUNT);
+        auto* label = qobject_cast<QLabel*>(w.dlg.GetDlgItem(IDC_STATIC_COUNT));
         const DialogUnits units(w.dlg.DialogFont());
-        const QRect labelStart = units.ToPixels(7, 100, 108, 8);
         const QSize start = w.dlg.ClientArea()->size();
-        // Until the first size change the edit field keeps its template rectangle.
-        QCOMPARE(w.edit()->geometry(), units.ToPixels(7, 7, 170, 92));
-        QCOMPARE(label->geometry(), labelStart);
+        const QRect editStart = units.ToPixels(7, 7, 170, 92);
+        const QRect labelStart = units.ToPixels(7, 100, 108, 8);
         QCOMPARE(start, units.ToPixels(0, 0, 184, 115).size());
+        QCOMPARE(w.edit()->geometry(), editStart);
+        QCOMPARE(label->geometry(), labelStart);
+        QVERIFY(label->alignment() & Qt::AlignHCenter);
 
         const int menuHeight = w.dlg.height() - start.height();
+        const auto resizeClient = [&](QSize client) {
+            w.dlg.resize(client.width(), client.height() + menuHeight);
+            QTRY_COMPARE(w.dlg.ClientArea()->size(), client);
+        };
         struct Case { int dw, dh; };
-        for (Case c : {Case{120, 80}, Case{-60, -40}, Case{-start.width() + 15, -start.height() + 12}}) {
-            w.dlg.resize(start.width() + c.dw, start.height() + c.dh + menuHeight);
-            const QSize client = w.dlg.ClientArea()->size();
-            QTRY_COMPARE(w.edit()->geometry(),
-                         QRect(10, 10, std::max(0, client.width() - 20), std::max(0, client.height() - 20)));
-            const int gx = std::max(0, client.width() - start.width());
-            const int gy = std::max(0, client.height() - start.height());
-            QCOMPARE(label->geometry(), labelStart.adjusted(gx, gy, 2 * gx, 2 * gy));
+        for (Case c : {Case{120, 80}, Case{1, 0}, Case{0, -1}, Case{-60, -40}, Case{900, 500}, Case{-start.width() + 60, -start.height() + 60}}) {
+            const QSize client(start.width() + c.dw, start.height() + c.dh);
+            resizeClient(client);
+            const QString at = QStringLiteral("at %1x%2").arg(client.width()).arg(client.height());
+            // Across the whole width, tall enough for its text, inside the window.
+            QCOMPARE(label->geometry().left(), 0);
+            QCOMPARE(label->width(), client.width());
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(at));
+            QVERIFY2(QRect(QPoint(0, 0), client).contains(label->geometry()), qPrintable(at));
+            // The field above it, its scroll bar uncovered.
+            QCOMPARE(w.edit()->geometry(), QRect(10, 10, client.width() - 20, label->y() - 10));
+            QVERIFY2(!label->geometry().intersects(w.edit()->geometry()), qPrintable(at));
         }
 
+        resizeClient(start);
+        QCOMPARE(w.edit()->geometry(), editStart);
+        QCOMPARE(label->geometry(), labelStart);
+
+        resizeClient(start + QSize(50, 50));
+        const QRect editBefore = w.edit()->geometry();
         const QRect labelBefore = label->geometry();
         w.dlg.showMinimized();
-        QTRY_COMPARE(w.edit()->size(), QSize(0, 0));
-        QCOMPARE(label->geometry(), labelBefore);
+        QTRY_VERIFY(w.dlg.isMinimized());
         w.dlg.showNormal();
-        QTRY_COMPARE(w.edit()->geometry().topLeft(), QPoint(10, 10));
-        QCOMPARE(w.edit()->width(), std::max(0, w.dlg.ClientArea()->width() - 20));
+        QTRY_VERIFY(!w.dlg.isMinimized());
+        QCOMPARE(w.edit()->geometry(), editBefore);
+        QCOMPARE(label->geometry(), labelBefore);
+    }
+
+    void screenReadersFindAWindowWithNamedControls()
+    {
+        MainWindow w;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.dlg);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Sorikai 暗号化できるメモ帳"));
+
+        QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(w.edit());
+        QCOMPARE(edit->role(), QAccessible::EditableText);
+        QCOMPARE(edit->text(QAccessible::Name), QStringLiteral("本文"));
+        QVERIFY(!edit->text(QAccessible::Description).isEmpty());
+
+        QAccessibleInterface* count = QAccessible::queryAccessibleInterface(w.dlg.GetDlgItem(IDC_STATIC_COUNT));
+        TypeText(w.edit(), QStringLiteral("あい"));
+        QCOMPARE(count->text(QAccessible::Name), QStringLiteral("文字数：2文字"));
+
+        // Dialogs stay dialogs.
+        CAboutDlg about;
+        about.Create();
+        QCOMPARE(QAccessible::queryAccessibleInterface(&about)->role(), QAccessible::Dialog);
     }
 
     void fontChoiceChangesOnlyTheEditFont()

@@ -8,6 +8,7 @@
 #include "res/resource.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,13 +160,22 @@ private slots:
         dlg.m_strStartupPath = QStringLiteral("note.enc");
         ModalScript script;
         bool shownBefore = true;
+        // Both in the middle of the screen, not where the hidden window would be.
+        QStringList offCentre;
+        const auto checkCentred = [&offCentre](QWidget* widget) {
+            const QPoint offset = widget->geometry().center() - widget->screen()->availableGeometry().center();
+            if (offset.manhattanLength() > 6)
+                offCentre.append(QStringLiteral("%1 off by %2,%3").arg(widget->windowTitle()).arg(offset.x()).arg(offset.y()));
+        };
         script.Then([&](QWidget* widget) {
                   shownBefore = dlg.isVisible();
+                  checkCentred(widget);
                   QCOMPARE(qobject_cast<CDialogEx*>(widget)->GetParentWnd(), nullptr);
                   ModalScript::TypePassword(QStringLiteral("wrong"))(widget);
               })
             .Then([&](QWidget* widget) {
                 shownBefore = shownBefore || dlg.isVisible();
+                checkCentred(widget);
                 ModalScript::Press(QMessageBox::Ok)(widget);
             })
             .Then([&](QWidget* widget) {
@@ -176,6 +186,7 @@ private slots:
         AfxSetMainWnd(nullptr);
         VERIFY_SCRIPT(script);
         QVERIFY(!shownBefore);
+        QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre.join(u'|')));
     }
 
     void earlierNotesAskWithTheMainWindowAsParent()
