@@ -3,6 +3,18 @@
 #include "platform/Application.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+// Remembered for this run only, in place of the toolkit's remembered folders.
+QString& FolderOfLastChosenFile()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
 
 CFileDialog::CFileDialog(bool openFileDialog, const QString& defaultExtension, const QString& fileName, unsigned flags,
                          const QString& filter, QWidget* parent)
@@ -17,13 +29,17 @@ CFileDialog::CFileDialog(bool openFileDialog, const QString& defaultExtension, c
     m_dialog->setOption(QFileDialog::DontConfirmOverwrite, !(flags & OFN_OVERWRITEPROMPT));
     m_dialog->setDefaultSuffix(defaultExtension);
     m_dialog->setNameFilters(NameFilters(filter));
+    if (!FolderOfLastChosenFile().isEmpty())
+        m_dialog->setDirectory(FolderOfLastChosenFile());
     if (!fileName.isEmpty())
         m_dialog->selectFile(fileName);
 }
 
 CFileDialog::~CFileDialog()
 {
+    // The dialog writes its settings as it is destroyed.
     delete m_dialog;
+    m_historyGuard.Restore();
 }
 
 int CFileDialog::DoModal()
@@ -31,6 +47,7 @@ int CFileDialog::DoModal()
     if (m_dialog->exec() != QDialog::Accepted || m_dialog->selectedFiles().isEmpty())
         return IDCANCEL;
     m_pathName = m_dialog->selectedFiles().constFirst();
+    FolderOfLastChosenFile() = QFileInfo(m_pathName).absolutePath();
     return IDOK;
 }
 

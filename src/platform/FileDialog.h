@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileDialogHistory.h"
 #include "platform/WinTypes.h"
 
 #include <QString>
@@ -14,6 +15,8 @@ inline constexpr unsigned OFN_FILEMUSTEXIST = 0x1000;
 
 // The open and save file dialogs. The filter is "label|pattern|...||", patterns separated
 // by ';'; the first type is preselected. Without a parent the main window owns the dialog.
+// A dialog opens in the folder of the file last chosen while the program runs; the folders
+// it visits are kept out of the user's settings.
 class CFileDialog {
 public:
     CFileDialog(bool openFileDialog, const QString& defaultExtension, const QString& fileName, unsigned flags,
@@ -32,6 +35,7 @@ public:
     static QStringList NameFilters(const QString& filter);
 
 private:
+    FileDialogHistoryGuard m_historyGuard;
     QFileDialog* m_dialog;
     QString m_pathName;
 };
