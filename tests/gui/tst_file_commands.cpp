@@ -104,6 +104,25 @@ private slots:
         QCOMPARE(StateOf(w), (State{QString(), QString(), path, true, QStringLiteral("文字数：0文字")}));
     }
 
+    void newAndOpenLeaveTheOldTextNothingToUndo()
+    {
+        const QString path = dir().filePath(QStringLiteral("a.txt"));
+        WriteBytes(path, "opened");
+        MainWindow w;
+        TypeText(w.edit(), QStringLiteral("first secret"));
+        w.dlg.OnFileNew();
+        w.dlg.OnEditUndo();
+        QCOMPARE(w.edit()->GetText(), QString());
+
+        TypeText(w.edit(), QStringLiteral("second secret"));
+        ModalScript script;
+        script.Then(ModalScript::ChooseFile(path));
+        w.dlg.OnFileOpen();
+        VERIFY_SCRIPT(script);
+        w.dlg.OnEditUndo();
+        QCOMPARE(w.edit()->GetText(), QStringLiteral("opened"));
+    }
+
     void openReadsTextFiles_data()
     {
         QTest::addColumn<QString>("name");

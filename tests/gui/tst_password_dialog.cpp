@@ -167,6 +167,9 @@ private slots:
         QCOMPARE(field->text(QAccessible::Name), QStringLiteral("パスワード"));
         QCOMPARE(field->role(), QAccessible::EditableText);
         QVERIFY(field->state().passwordEdit);
+        Field(&dialog)->setText(QStringLiteral("ひみつ"));
+        QVERIFY(!field->text(QAccessible::Value).contains(QStringLiteral("ひみつ")));
+        QVERIFY(!field->textInterface()->text(0, 3).contains(QStringLiteral("ひみつ")));
 
         QAccessibleInterface* eye = QAccessible::queryAccessibleInterface(Button(&dialog, IDC_BUTTON_EYE));
         QCOMPARE(eye->text(QAccessible::Name), QStringLiteral("パスワードを表示"));
