@@ -63,11 +63,6 @@ class TestFileDrops : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { InitPlatform(); }
-    void init()
-    {
-        m_tmp = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_tmp->isValid());
-    }
 
     void oneDroppedFileOpensAsWithOpen_data()
     {
@@ -95,7 +90,8 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, message);
         QFETCH(QString, text);
-        const QString path = m_tmp->filePath(name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
         if (!bytes.isEmpty())
             WriteBytes(path, bytes);
 
@@ -126,8 +122,9 @@ private slots:
 
     void otherUrlDropsAreRefusedAndChangeNothing()
     {
-        const QString a = m_tmp->filePath(QStringLiteral("a.txt"));
-        const QString b = m_tmp->filePath(QStringLiteral("b.txt"));
+        QTemporaryDir folder;
+        const QString a = folder.filePath(QStringLiteral("a.txt"));
+        const QString b = folder.filePath(QStringLiteral("b.txt"));
         WriteBytes(a, "a");
         WriteBytes(b, "b");
         const QList<QList<QUrl>> drags = {
@@ -164,9 +161,6 @@ private slots:
         QVERIFY(w.dlg.m_bModified);
         QVERIFY(w.dlg.m_strFilePath.isEmpty());
     }
-
-private:
-    std::unique_ptr<QTemporaryDir> m_tmp;
 };
 
 QTEST_MAIN(TestFileDrops)
