@@ -23,6 +23,8 @@ QPointer<QWidget> g_mainWnd;
 
 void LoadJapaneseTranslation()
 {
+    // Whatever the system's locale: the MIME database's type names in the file dialog
+    // follow this one.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(qApp);
     if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
