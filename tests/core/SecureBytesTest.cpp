@@ -14,6 +14,15 @@
 
 namespace {
 
+// AddressSanitizer replaces mlock with a call that locks nothing and reports success.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMlockIsReal = false;
+#elif defined(__has_feature)
+constexpr bool kMlockIsReal = !__has_feature(address_sanitizer);
+#else
+constexpr bool kMlockIsReal = true;
+#endif
+
 // Memory this process has locked, in kB, as the kernel reports it.
 long LockedKilobytes()
 {
@@ -58,6 +67,8 @@ struct LockRefused {
 
 TEST(SecureBytes, LocksWholePagesWhileItLivesAndUnlocksThemWhenReleased)
 {
+    if (!kMlockIsReal)
+        GTEST_SKIP() << "mlock does nothing under AddressSanitizer";
     const long before = LockedKilobytes();
     ASSERT_GE(before, 0);
     {
@@ -81,6 +92,8 @@ TEST(SecureBytes, LocksWholePagesWhileItLivesAndUnlocksThemWhenReleased)
 
 TEST(SecureBytes, WorksWhenTheSystemRefusesTheLock)
 {
+    if (!kMlockIsReal)
+        GTEST_SKIP() << "mlock does nothing under AddressSanitizer";
     const long before = LockedKilobytes();
     LockRefused refused;
     SecureBytes plaintext(1 << 20);
