@@ -96,7 +96,7 @@ TEST(SecureBytes, WorksWhenTheSystemRefusesTheLock)
         GTEST_SKIP() << "mlock does nothing under AddressSanitizer";
     const long before = LockedKilobytes();
     LockRefused refused;
-    SecureBytes plaintext(1 << 20);
+    SecureBytes plaintext(SecureBytes::kLockedSizeLimit);
     EXPECT_FALSE(plaintext.IsLocked());
     std::iota(plaintext.Span().begin(), plaintext.Span().end(), std::uint8_t{0});
     EXPECT_EQ(plaintext.Span()[257], 1);
