@@ -31,23 +31,21 @@ bool ReadInput(const std::string& path, const char* openFailed, std::vector<std:
     return result.Ok();
 }
 
-bool CheckOutput(const OutputTarget& target, bool force, bool binary, int& exitCode)
+int CheckOutput(const OutputTarget& target, bool force, bool binary)
 {
     if (target.ToStandardOutput()) {
         if (binary && !target.asked && ::isatty(STDOUT_FILENO)) {
             Complain(climsg::kBinaryToTerminal);
-            exitCode = kExitUsage;
-            return false;
+            return kExitUsage;
         }
-        return true;
+        return kExitSuccess;
     }
     struct stat info {};
     if (!force && ::lstat(target.path.c_str(), &info) == 0) {
         Complain(target.path + climsg::kExists);
-        exitCode = kExitFileError;
-        return false;
+        return kExitFileError;
     }
-    return true;
+    return kExitSuccess;
 }
 
 bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes)

@@ -32,8 +32,9 @@ struct OutputTarget {
 };
 
 // Refuses, with a message, a file that exists unless force, and binary output to a
-// terminal unless it was asked for. Checked before a password is asked.
-bool CheckOutput(const OutputTarget& target, bool force, bool binary, int& exitCode);
+// terminal unless it was asked for. Checked before anything is read. Returns the exit
+// status, kExitSuccess when the output may be written.
+int CheckOutput(const OutputTarget& target, bool force, bool binary);
 
 // Writes bytes to the target; on failure tells why.
 bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes);

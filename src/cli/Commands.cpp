@@ -13,12 +13,29 @@
 
 namespace {
 
-bool AskPassword(const PasswordSource& source, const char* prompt, const char* promptAgain, Password& password)
+// Returns kExitSuccess, or the exit status for a password that could not be had.
+int AskPassword(const PasswordSource& source, const char* prompt, const char* promptAgain, Password& password)
 {
     const PasswordFailure failure = ReadPassword(source, prompt, promptAgain, password);
-    if (failure != PasswordFailure::None)
-        Complain(PasswordFailureMessage(failure));
-    return failure == PasswordFailure::None;
+    if (failure == PasswordFailure::None)
+        return kExitSuccess;
+    Complain(PasswordFailureMessage(failure));
+    return failure == PasswordFailure::Unreadable ? kExitFileError : kExitUsage;
+}
+
+// Reads the input, then asks the password; from standard input the password comes first,
+// as its line, when it comes from there too, precedes the text.
+int ReadInputAndPassword(const std::string& path, const char* openFailed, WipedBytes& input,
+                         const PasswordSource& source, const char* promptAgain, Password& password)
+{
+    const bool passwordFirst = path == "-";
+    if (passwordFirst) {
+        if (const int status = AskPassword(source, climsg::kPrompt, promptAgain, password); status != kExitSuccess)
+            return status;
+    }
+    if (!ReadInput(path, openFailed, input.bytes))
+        return kExitFileError;
+    return passwordFirst ? kExitSuccess : AskPassword(source, climsg::kPrompt, promptAgain, password);
 }
 
 bool EndsWithSrk(const std::string& path)
@@ -63,15 +80,14 @@ int RunDecrypt(const CliOptions& options)
 {
     const std::string& path = options.files[0];
     const OutputTarget target = ChooseOutput(options, "");
-    int exitCode = kExitSuccess;
+    if (const int status = CheckOutput(target, options.force, false); status != kExitSuccess)
+        return status;
     WipedBytes note;
-    if (!ReadInput(path, msg::kEncryptedOpenFailed, note.bytes))
-        return kExitFileError;
-    if (!CheckOutput(target, options.force, false, exitCode))
-        return exitCode;
     Password password;
-    if (!AskPassword(options.password, climsg::kPrompt, nullptr, password))
-        return kExitUsage;
+    if (const int status =
+            ReadInputAndPassword(path, msg::kEncryptedOpenFailed, note, options.password, nullptr, password);
+        status != kExitSuccess)
+        return status;
 
     const OpenedNote opened = OpenNoteFile(path, note.bytes, password.View());
     if (!opened.text) {
@@ -85,20 +101,19 @@ int RunEncrypt(const CliOptions& options)
 {
     const std::string path = options.files.empty() ? "-" : options.files[0];
     const OutputTarget target = ChooseOutput(options, path == "-" ? "" : path + ".enc");
-    int exitCode = kExitSuccess;
+    if (const int status = CheckOutput(target, options.force, true); status != kExitSuccess)
+        return status;
     WipedBytes text;
-    if (!ReadInput(path, msg::kOpenFailed, text.bytes))
-        return kExitFileError;
-    if (!CheckOutput(target, options.force, true, exitCode))
-        return exitCode;
+    Password password;
+    if (const int status =
+            ReadInputAndPassword(path, msg::kOpenFailed, text, options.password, climsg::kPromptAgain, password);
+        status != kExitSuccess)
+        return status;
     // The editor's rules for a text file; an empty file is the empty text.
     if (!text.bytes.empty() && !TextBytesToUtf8(text.bytes)) {
         Complain(msg::kUnreadableEncoding);
         return kExitFileError;
     }
-    Password password;
-    if (!AskPassword(options.password, climsg::kPrompt, climsg::kPromptAgain, password))
-        return kExitUsage;
     return Encrypted(target, text.bytes, password.View());
 }
 
@@ -113,16 +128,18 @@ int RunPasswd(const CliOptions& options)
         return kExitUsage;
     }
     Password current;
-    if (!AskPassword(options.password, climsg::kPromptCurrent, nullptr, current))
-        return kExitUsage;
+    if (const int status = AskPassword(options.password, climsg::kPromptCurrent, nullptr, current);
+        status != kExitSuccess)
+        return status;
     const OpenedNote opened = OpenNoteFile(path, note.bytes, current.View());
     if (!opened.text) {
         Complain(opened.failure);
         return kExitBadNote;
     }
     Password replacement;
-    if (!AskPassword(options.newPassword, climsg::kPromptNew, climsg::kPromptNewAgain, replacement))
-        return kExitUsage;
+    if (const int status = AskPassword(options.newPassword, climsg::kPromptNew, climsg::kPromptNewAgain, replacement);
+        status != kExitSuccess)
+        return status;
     return Encrypted(OutputTarget{path}, opened.text->Span(), replacement.View());
 }
 
@@ -131,15 +148,15 @@ int RunConvert(const CliOptions& options)
     const std::string& path = options.files[0];
     const std::string defaultPath = (EndsWithSrk(path) ? path.substr(0, path.size() - 4) : path) + ".enc";
     const OutputTarget target = ChooseOutput(options, defaultPath);
-    int exitCode = kExitSuccess;
+    if (const int status = CheckOutput(target, options.force, true); status != kExitSuccess)
+        return status;
     WipedBytes note;
     if (!ReadInput(path, msg::kEncryptedOpenFailed, note.bytes))
         return kExitFileError;
-    if (!CheckOutput(target, options.force, true, exitCode))
-        return exitCode;
     Password password;
-    if (!AskPassword(options.password, climsg::kPrompt, nullptr, password))
-        return kExitUsage;
+    if (const int status = AskPassword(options.password, climsg::kPrompt, nullptr, password);
+        status != kExitSuccess)
+        return status;
     const OpenedNote opened = OpenEarlierNote(note.bytes, password.View());
     if (!opened.text) {
         Complain(opened.failure);
@@ -150,10 +167,11 @@ int RunConvert(const CliOptions& options)
 
 int RunVerify(const CliOptions& options)
 {
-    Password password;
-    if (!AskPassword(options.password, climsg::kPrompt, nullptr, password))
-        return kExitUsage;
     int exitCode = kExitSuccess;
+    Password password;
+    if (const int status = AskPassword(options.password, climsg::kPrompt, nullptr, password);
+        status != kExitSuccess)
+        return status;
     for (const std::string& path : options.files) {
         WipedBytes note;
         const char* failure = nullptr;

@@ -81,9 +81,9 @@ void WriteText(int fd, const char* text)
     }
 }
 
+// Echo goes off before the prompt shows, so that nothing typed after it is echoed or flushed.
 PasswordFailure AskTerminal(int terminal, const char* prompt, Password& password)
 {
-    WriteText(terminal, prompt);
     struct termios quiet {};
     if (::tcgetattr(terminal, &g_savedTerminal) != 0)
         return PasswordFailure::Unreadable;
@@ -96,6 +96,7 @@ PasswordFailure AskTerminal(int terminal, const char* prompt, Password& password
     for (const int signal : signals)
         std::signal(signal, RestoreTerminalAndReraise);
     ::tcsetattr(terminal, TCSAFLUSH, &quiet);
+    WriteText(terminal, prompt);
     const PasswordFailure failure = DecodeLine(terminal, password);
     ::tcsetattr(terminal, TCSANOW, &g_savedTerminal);
     for (const int signal : signals)
