@@ -19,7 +19,8 @@ void Complain(std::string_view message)
 
 WipedBytes::~WipedBytes()
 {
-    explicit_bzero(bytes.data(), bytes.size());
+    if (!bytes.empty())
+        explicit_bzero(bytes.data(), bytes.size());
 }
 
 bool ReadInput(const std::string& path, const char* openFailed, std::vector<std::uint8_t>& bytes)

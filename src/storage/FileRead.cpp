@@ -30,7 +30,8 @@ ssize_t ReadFully(int fd, std::uint8_t* data, std::size_t size)
 
 void Wipe(std::vector<std::uint8_t>& bytes)
 {
-    explicit_bzero(bytes.data(), bytes.size());
+    if (!bytes.empty())
+        explicit_bzero(bytes.data(), bytes.size());
     std::vector<std::uint8_t>().swap(bytes);
 }
 
@@ -75,7 +76,8 @@ ReadResult ReadToEnd(int fd, std::vector<std::uint8_t>& bytes)
             if (size > kMaxFileLength)
                 return Failed(ReadFailure::TooLarge, EFBIG, bytes);
             std::vector<std::uint8_t> larger(std::max<std::size_t>(64 * 1024, size * 2));
-            std::memcpy(larger.data(), bytes.data(), size);
+            if (size > 0)
+                std::memcpy(larger.data(), bytes.data(), size);
             Wipe(bytes);
             bytes.swap(larger);
         }

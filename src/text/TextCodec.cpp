@@ -21,7 +21,8 @@ bool StartsWithByteOrderMark(std::span<const std::uint8_t> bytes)
 
 void WipeAndRelease(std::vector<std::uint8_t>& bytes)
 {
-    explicit_bzero(bytes.data(), bytes.size());
+    if (!bytes.empty())
+        explicit_bzero(bytes.data(), bytes.size());
     std::vector<std::uint8_t>().swap(bytes);
 }
 
@@ -64,8 +65,7 @@ bool TextBytesToUtf8(std::vector<std::uint8_t>& bytes)
     std::u16string text;
     const bool decoded = DecodeTextBytes(bytes, text);
     WipeAndRelease(bytes);
-    if (decoded)
-        AppendUtf8Lenient(text, bytes);
+    const bool converted = decoded && AppendUtf8Lenient(text, bytes);
     explicit_bzero(text.data(), text.size() * sizeof(char16_t));
-    return decoded && !bytes.empty();
+    return converted;
 }

@@ -2,6 +2,7 @@
 
 #include "TestBytes.h"
 #include "text/Utf8Decoding.h"
+#include "text/Utf8Validation.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ TEST(DecodeUtf8Strict, RejectsEveryIllFormedClass)
         std::u16string text = u"previous";
         EXPECT_FALSE(DecodeUtf8Strict(ToBytes(c.bytes), text));
         EXPECT_TRUE(text.empty());
+        EXPECT_FALSE(IsWellFormedUtf8(ToBytes(c.bytes)));
+        // The checker's eight-byte steps over ASCII must not skip the fault either.
+        EXPECT_FALSE(IsWellFormedUtf8(ToBytes(std::string(13, 'a') + std::string(c.bytes) + std::string(9, 'b'))));
     }
 }
 
@@ -61,6 +65,7 @@ TEST(DecodeUtf8Strict, AcceptsTheBoundariesOfTheRanges)
         std::u16string text;
         EXPECT_TRUE(DecodeUtf8Strict(ToBytes(c.bytes), text));
         EXPECT_EQ(text, c.text);
+        EXPECT_TRUE(IsWellFormedUtf8(ToBytes(std::string(11, 'a') + std::string(c.bytes) + "z")));
     }
 }
 
