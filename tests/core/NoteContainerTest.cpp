@@ -154,8 +154,9 @@ TEST(NoteContainer, PlaintextMustBeWellFormedUtf8)
         const std::optional<SecureBytes> bytes =
             DecryptNoteUtf8(SealNoteBytes(ToBytes(c.plaintext), ToBytes("pw"), kNoteKeyIterations), u"pw");
         ASSERT_EQ(bytes.has_value(), c.bOpens);
-        if (bytes)
+        if (bytes) {
             EXPECT_TRUE(std::ranges::equal(bytes->Span(), ToBytes(c.plaintext)));
+        }
     }
 }
 
