@@ -74,7 +74,8 @@ TEST(AtomicSave, ReplacingKeepsModeAclAndAttributes)
     if (::setxattr(note.c_str(), "user.sorikai", "kept", 4, 0) != 0)
         GTEST_SKIP() << "no user attributes on this file system";
     const std::string acl = AccessAcl();
-    ASSERT_EQ(::setxattr(note.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0);
+    if (::setxattr(note.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "no POSIX ACLs on this file system";
     const mode_t mode = Stat(note).st_mode & 07777; // the ACL's mask is now the group bits
     const ino_t oldInode = Stat(note).st_ino;
 
