@@ -61,11 +61,12 @@ t[floor_dec]=$(measure /dev/null "$floor" decrypt "$pw" "$work/note.enc" "$work/
 t[cli_dec]=$(measure "$work/out.cli.txt" "$cli" decrypt --password-file "$pw" "$work/note.enc")
 t[cli_dec_save]=$(measure /dev/null "$cli" decrypt --force --password-file "$pw" -o "$work/out.saved.txt" "$work/note.enc")
 t[gpg_dec]=$(measure /dev/null gpg "${gpg_options[@]}" --decrypt -o "$work/out.gpg.txt" "$work/note.gpg")
-# The same with the C library's big allocations on transparent huge pages: where page faults
-# are dear (virtual machines), they take much of the time of both programs.
+# The floor again with the C library's big allocations on transparent huge pages, as
+# sorikai-cli puts its note buffers there: where page faults are dear (virtual machines)
+# they take most of the floor's time.
 huge=(env GLIBC_TUNABLES=glibc.malloc.hugetlb=1)
+t[floor_enc_huge]=$(measure /dev/null "${huge[@]}" "$floor" encrypt "$pw" "$note" "$work/out.floor.enc")
 t[floor_dec_huge]=$(measure /dev/null "${huge[@]}" "$floor" decrypt "$pw" "$work/note.enc" "$work/out.floor.txt")
-t[cli_dec_huge]=$(measure "$work/out.cli.txt" "${huge[@]}" "$cli" decrypt --password-file "$pw" "$work/note.enc")
 
 cmp -s "$work/out.cli.txt" "$note" && cmp -s "$work/out.floor.txt" "$note" && cmp -s "$work/out.saved.txt" "$note" \
   || { echo "FAIL: a decrypted note differs from the text" >&2; exit 1; }
@@ -83,8 +84,8 @@ row "floor decrypt" "${t[floor_dec]}"
 row "sorikai-cli decrypt (into a file)" "${t[cli_dec]}"
 row "sorikai-cli decrypt -o FILE (atomic save, fsync)" "${t[cli_dec_save]}"
 row "gpg --decrypt" "${t[gpg_dec]}"
-row "floor decrypt, huge pages" "${t[floor_dec_huge]}"
-row "sorikai-cli decrypt (into a file), huge pages" "${t[cli_dec_huge]}"
+row "floor encrypt, on huge pages" "${t[floor_enc_huge]}"
+row "floor decrypt, on huge pages" "${t[floor_dec_huge]}"
 echo
 verdict() { [ "$(echo "$1" | bc)" -eq 1 ] && echo ok || echo MISSED; }
 for op in enc dec; do
@@ -94,7 +95,9 @@ for op in enc dec; do
   for kind in wall cpu; do
     c=cli_$kind f=floor_$kind g=gpg_$kind
     r=$(echo "scale=2; ${!c} / ${!f}" | bc)
+    h=$(echo "${t[floor_${op}_huge]}" | cut -d' ' -f$([ $kind = wall ] && echo 1 || echo 2))
+    rh=$(echo "scale=2; ${!c} / $h" | bc)
     echo "${op}rypt, $kind time: sorikai-cli / floor = $r (at most 1.5: $(verdict "$r <= 1.5"));" \
-      "below gpg: $(verdict "${!c} < ${!g}")"
+      "/ floor on huge pages = $rh; below gpg: $(verdict "${!c} < ${!g}")"
   done
 done

@@ -7,6 +7,7 @@
 #include "crypto/KeyDerivation.h"
 #include "crypto/SecretUtf8.h"
 #include "crypto/SecureBytes.h"
+#include "text/LargeBuffer.h"
 #include "text/Utf8Decoding.h"
 #include "text/Utf8Validation.h"
 
@@ -26,7 +27,8 @@ bool SealNote(const NoteCryptoParams& params, std::span<const std::uint8_t> plai
     if (plaintext.size() > kMaxContainerSize - kNoteContainerOverhead)
         return false;
 
-    std::vector<std::uint8_t> sealed(plaintext.size() + kNoteContainerOverhead);
+    std::vector<std::uint8_t> sealed;
+    SizeLargeBuffer(sealed, plaintext.size() + kNoteContainerOverhead);
     const std::span<std::uint8_t> out(sealed);
     const auto salt = out.subspan<kSaltOffset, kSaltSize>();
     const auto nonce = out.subspan<kNonceOffset, kGcmNonceSize>();

@@ -10,7 +10,7 @@
 // behind by a reallocation.
 class SecureBytes {
 public:
-    explicit SecureBytes(std::size_t size) : m_bytes(size) {}
+    explicit SecureBytes(std::size_t size);
     // Takes over bytes without copying them.
     explicit SecureBytes(std::vector<std::uint8_t>&& bytes) noexcept : m_bytes(std::move(bytes)) {}
     ~SecureBytes();

@@ -1,6 +1,7 @@
 #include "storage/FileRead.h"
 
 #include "storage/UniqueFd.h"
+#include "text/LargeBuffer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,7 +59,8 @@ ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& byt
     if (static_cast<std::uint64_t>(info.st_size) > kMaxFileLength)
         return {ReadFailure::TooLarge, EFBIG};
 
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::vector<std::uint8_t>().swap(bytes);
+    SizeLargeBuffer(bytes, static_cast<std::size_t>(info.st_size));
     const ssize_t n = ReadFully(fd.Get(), bytes.data(), bytes.size());
     if (n < 0)
         return Failed(ReadFailure::ReadError, errno, bytes);
