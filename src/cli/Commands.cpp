@@ -25,7 +25,7 @@ int AskPassword(const PasswordSource& source, const char* prompt, const char* pr
 
 // Reads the input, then asks the password; from standard input the password comes first,
 // as its line, when it comes from there too, precedes the text.
-int ReadInputAndPassword(const std::string& path, const char* openFailed, WipedBytes& input,
+int ReadInputAndPassword(const std::string& path, const char* openFailed, std::vector<std::uint8_t>& input,
                          const PasswordSource& source, const char* promptAgain, Password& password)
 {
     const bool passwordFirst = path == "-";
@@ -33,7 +33,7 @@ int ReadInputAndPassword(const std::string& path, const char* openFailed, WipedB
         if (const int status = AskPassword(source, climsg::kPrompt, promptAgain, password); status != kExitSuccess)
             return status;
     }
-    if (!ReadInput(path, openFailed, input.bytes))
+    if (!ReadInput(path, openFailed, input))
         return kExitFileError;
     return passwordFirst ? kExitSuccess : AskPassword(source, climsg::kPrompt, promptAgain, password);
 }
@@ -82,14 +82,14 @@ int RunDecrypt(const CliOptions& options)
     const OutputTarget target = ChooseOutput(options, "");
     if (const int status = CheckOutput(target, options.force, false); status != kExitSuccess)
         return status;
-    WipedBytes note;
+    std::vector<std::uint8_t> note; // ciphertext: nothing to wipe
     Password password;
     if (const int status =
             ReadInputAndPassword(path, msg::kEncryptedOpenFailed, note, options.password, nullptr, password);
         status != kExitSuccess)
         return status;
 
-    const OpenedNote opened = OpenNoteFile(path, note.bytes, password.View());
+    const OpenedNote opened = OpenNoteFile(path, note, password.View());
     if (!opened.text) {
         Complain(opened.failure);
         return kExitBadNote;
@@ -106,7 +106,7 @@ int RunEncrypt(const CliOptions& options)
     WipedBytes text;
     Password password;
     if (const int status =
-            ReadInputAndPassword(path, msg::kOpenFailed, text, options.password, climsg::kPromptAgain, password);
+            ReadInputAndPassword(path, msg::kOpenFailed, text.bytes, options.password, climsg::kPromptAgain, password);
         status != kExitSuccess)
         return status;
     // The editor's rules for a text file; an empty file is the empty text.
@@ -120,10 +120,10 @@ int RunEncrypt(const CliOptions& options)
 int RunPasswd(const CliOptions& options)
 {
     const std::string& path = options.files[0];
-    WipedBytes note;
-    if (!ReadInput(path, msg::kEncryptedOpenFailed, note.bytes))
+    std::vector<std::uint8_t> note;
+    if (!ReadInput(path, msg::kEncryptedOpenFailed, note))
         return kExitFileError;
-    if (IsEarlierNote(path, note.bytes)) {
+    if (IsEarlierNote(path, note)) {
         Complain(climsg::kEarlierFormatForPasswd);
         return kExitUsage;
     }
@@ -131,7 +131,7 @@ int RunPasswd(const CliOptions& options)
     if (const int status = AskPassword(options.password, climsg::kPromptCurrent, nullptr, current);
         status != kExitSuccess)
         return status;
-    const OpenedNote opened = OpenNoteFile(path, note.bytes, current.View());
+    const OpenedNote opened = OpenNoteFile(path, note, current.View());
     if (!opened.text) {
         Complain(opened.failure);
         return kExitBadNote;
@@ -150,14 +150,14 @@ int RunConvert(const CliOptions& options)
     const OutputTarget target = ChooseOutput(options, defaultPath);
     if (const int status = CheckOutput(target, options.force, true); status != kExitSuccess)
         return status;
-    WipedBytes note;
-    if (!ReadInput(path, msg::kEncryptedOpenFailed, note.bytes))
+    std::vector<std::uint8_t> note;
+    if (!ReadInput(path, msg::kEncryptedOpenFailed, note))
         return kExitFileError;
     Password password;
     if (const int status = AskPassword(options.password, climsg::kPrompt, nullptr, password);
         status != kExitSuccess)
         return status;
-    const OpenedNote opened = OpenEarlierNote(note.bytes, password.View());
+    const OpenedNote opened = OpenEarlierNote(note, password.View());
     if (!opened.text) {
         Complain(opened.failure);
         return kExitBadNote;
@@ -173,13 +173,13 @@ int RunVerify(const CliOptions& options)
         status != kExitSuccess)
         return status;
     for (const std::string& path : options.files) {
-        WipedBytes note;
+        std::vector<std::uint8_t> note;
         const char* failure = nullptr;
-        if (!ReadInput(path, msg::kEncryptedOpenFailed, note.bytes)) {
+        if (!ReadInput(path, msg::kEncryptedOpenFailed, note)) {
             failure = msg::kEncryptedOpenFailed;
             exitCode = kExitFileError;
         } else {
-            failure = OpenNoteFile(path, note.bytes, password.View()).failure;
+            failure = OpenNoteFile(path, note, password.View()).failure;
             if (failure && exitCode == kExitSuccess)
                 exitCode = kExitBadNote;
         }
