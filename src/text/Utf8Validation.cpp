@@ -22,6 +22,11 @@ bool IsWellFormedUtf8(std::span<const std::uint8_t> bytes)
         std::uint64_t word = 0;
         while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & kHighBits) == 0))
             p += 8;
+        // Runs of three-byte forms, the kana and kanji of Japanese text, with the short test;
+        // E0 and ED, whose second bytes have narrower ranges, take the full one below.
+        while (end - p >= 3 && (p[0] & 0xF0) == 0xE0 && p[0] != 0xE0 && p[0] != 0xED && IsContinuation(p[1])
+               && IsContinuation(p[2]))
+            p += 3;
         if (p == end)
             break;
         const std::uint8_t lead = *p;
