@@ -35,6 +35,7 @@ TEST(DecodeUtf8Strict, RejectsEveryIllFormedClass)
         {"lone FF", "\xFF"},
         {"bad byte after good text", "\xE3\x81\x82\xFF"},
         {"three-byte run broken by ASCII", "\xE3\x81\x82\xE3\x41\x82"},
+        {"three-byte run with a bad third byte", "\xE3\x81\x82\xE3\x81\x41"},
         {"three-byte run ending in a surrogate", "\xE3\x81\x82\xE6\x97\xA5\xED\xA0\x80"},
         {"three-byte run ending in an overlong form", "\xE3\x81\x82\xE0\x80\xAF"},
     };
