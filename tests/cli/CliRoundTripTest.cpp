@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -94,6 +95,29 @@ TEST(CliRoundTrip, ConvertsAnEarlierNoteUnderTheSamePassword)
     const CliRun decrypt = RunCli({"decrypt", "--password-file", folder / "pw", folder / "old.SRK"});
     EXPECT_EQ(decrypt.exitCode, 0) << decrypt.err;
     EXPECT_EQ(decrypt.out, "以前の形式\r\nSRK1");
+}
+
+// A current note's random salt may start with the earlier format's magic; the name decides.
+TEST(CliRoundTrip, ANoteNamedEncIsCurrentEvenWhenItsSaltStartsWithTheMagic)
+{
+    CliFolder folder;
+    NoteCryptoParams params = ShippedNoteCryptoParams();
+    params.random = [](std::span<std::uint8_t> out) {
+        const std::string salt = "SRK1 salt bytes.nonce bytes.";
+        std::copy_n(salt.begin(), out.size(), out.begin());
+        return out.size() == 16 || out.size() == 12;
+    };
+    std::vector<std::uint8_t> container;
+    ASSERT_TRUE(EncryptNoteWith(params, u"塩", kPassword16, container));
+    const std::string note(container.begin(), container.end());
+    ASSERT_TRUE(note.starts_with("SRK1"));
+    WriteFile(folder / "note.ENC", note);
+    WriteFile(folder / "note.bin", note);
+
+    const CliRun named = RunCli({"decrypt", "--password-file", folder.passwordFile, folder / "note.ENC"});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_EQ(named.out, "塩");
+    EXPECT_EQ(RunCli({"decrypt", "--password-file", folder.passwordFile, folder / "note.bin"}).exitCode, 1);
 }
 
 bool HaveNode()
