@@ -38,16 +38,6 @@ int ReadInputAndPassword(const std::string& path, const char* openFailed, std::v
     return passwordFirst ? kExitSuccess : AskPassword(source, climsg::kPrompt, promptAgain, password);
 }
 
-bool EndsWithSrk(const std::string& path)
-{
-    if (path.size() < 4 || path[path.size() - 4] != '.')
-        return false;
-    std::string extension = path.substr(path.size() - 3);
-    for (char& c : extension)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return extension == "srk";
-}
-
 // The output named with -o, else the command's default; "-" is standard output.
 OutputTarget ChooseOutput(const CliOptions& options, const std::string& defaultPath)
 {
@@ -146,7 +136,7 @@ int RunPasswd(const CliOptions& options)
 int RunConvert(const CliOptions& options)
 {
     const std::string& path = options.files[0];
-    const std::string defaultPath = (EndsWithSrk(path) ? path.substr(0, path.size() - 4) : path) + ".enc";
+    const std::string defaultPath = (EndsWithExtension(path, ".srk") ? path.substr(0, path.size() - 4) : path) + ".enc";
     const OutputTarget target = ChooseOutput(options, defaultPath);
     if (const int status = CheckOutput(target, options.force, true); status != kExitSuccess)
         return status;

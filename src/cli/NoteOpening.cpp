@@ -9,23 +9,18 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-bool HasEncExtension(const std::string& path)
+bool EndsWithExtension(const std::string& path, std::string_view extension)
 {
-    constexpr std::string_view extension = ".enc";
-    if (path.size() < extension.size())
-        return false;
-    return std::equal(extension.begin(), extension.end(), path.end() - extension.size(),
-                      [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return path.size() >= extension.size()
+        && std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                      [&](char a, char b) { return lower(a) == lower(b); });
 }
-
-} // namespace
 
 bool IsEarlierNote(const std::string& path, std::span<const std::uint8_t> bytes)
 {
     constexpr std::string_view magic = "SRK1";
-    return !HasEncExtension(path) && bytes.size() >= magic.size()
+    return !EndsWithExtension(path, ".enc") && bytes.size() >= magic.size()
         && std::equal(magic.begin(), magic.end(), bytes.begin());
 }
 
