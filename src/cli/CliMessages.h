@@ -41,16 +41,16 @@ inline constexpr const char* kHelp = R"(使い方: sorikai-cli コマンド [オ
 Sorikai の暗号化メモ (.enc) をコマンドラインで扱います。
 
 コマンド:
-  decrypt [-o 出力] ファイル
+  decrypt [-o 出力] [-f] ファイル
       メモ (.enc、または "SRK1" で始まる以前の形式 .srk) を復号し、本文を
       UTF-8 (BOM なし) で標準出力か出力ファイルに書き出します。
-  encrypt [-o 出力] [ファイル|-]
+  encrypt [-o 出力] [-f] [ファイル|-]
       テキストファイル (UTF-8、BOM 付き UTF-8、またはシフト JIS (CP932)) を
       暗号化します。出力の既定はファイル名に .enc を付けた名前、
       入力が標準入力 (-) のときは標準出力です。
-  passwd ファイル
+  passwd [--new-password-fd N | --new-password-file パス] ファイル
       メモのパスワードを変更し、その場で保存します。
-  convert [-o 出力] 以前のメモ.srk
+  convert [-o 出力] [-f] 以前のメモ.srk
       以前の形式のメモを同じパスワードのまま現在の形式 (.enc) に変換します。
       出力の既定は .srk を .enc に替えた名前です。
   verify ファイル...
