@@ -6,7 +6,19 @@ set(SORIKAI_MIME_ICONS application-x-sorikai-note application-x-sorikai-legacy-n
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(hicolor ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
-install(TARGETS sorikai RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS sorikai sorikai-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# A man page for each program, compressed as Debian wants them.
+foreach(page sorikai.1 sorikai-cli.1)
+  set(gz ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9n -c ${packaging}/man/${page} > ${gz}
+    DEPENDS ${packaging}/man/${page} VERBATIM)
+  list(APPEND man_pages ${gz})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaging}/${SORIKAI_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/${SORIKAI_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${packaging}/${SORIKAI_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
@@ -36,7 +48,8 @@ set(CPACK_PACKAGE_VENDOR Sorikai)
 set(CPACK_PACKAGE_CONTACT "Sorikai developers <dev@sorikai.io>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text editor that encrypts notes under a password")
 set(CPACK_PACKAGE_DESCRIPTION "Sorikai opens and saves plain text (UTF-8 or Japanese Shift_JIS) \
-and saves a note encrypted under a password (PBKDF2-HMAC-SHA-256, AES-256-GCM).")
+and saves a note encrypted under a password (PBKDF2-HMAC-SHA-256, AES-256-GCM). \
+sorikai-cli decrypts, encrypts, converts and checks the same notes from the shell.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

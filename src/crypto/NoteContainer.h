@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "crypto/RandomBytes.h"
+#include "crypto/SecureBytes.h"
 
 // Layout: salt 16 | nonce 12 | ciphertext n | tag 16, with n the length of the
 // text's UTF-8 form. No magic, no version, no associated data.
@@ -26,6 +28,14 @@ bool EncryptNote(std::u16string_view text, std::u16string_view password, std::ve
 // Authenticates and decrypts; the plaintext must be well-formed UTF-8 (a
 // leading EF BB BF stays as U+FEFF). text is replaced only on success.
 bool DecryptNote(std::span<const std::uint8_t> container, std::u16string_view password, std::u16string& text);
+
+// The same on the text's UTF-8 form, for callers that hold it already: EncryptNote of a
+// text and EncryptNoteUtf8 of its lenient UTF-8 make the same kind of container, and
+// DecryptNoteUtf8 gives back the plaintext bytes that DecryptNote would decode, checked
+// to be well-formed UTF-8.
+bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_view password,
+                     std::vector<std::uint8_t>& container);
+std::optional<SecureBytes> DecryptNoteUtf8(std::span<const std::uint8_t> container, std::u16string_view password);
 
 bool EncryptNoteWith(const NoteCryptoParams& params, std::u16string_view text, std::u16string_view password,
                      std::vector<std::uint8_t>& container);

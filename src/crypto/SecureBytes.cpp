@@ -1,5 +1,7 @@
 #include "crypto/SecureBytes.h"
 
+#include "text/LargeBuffer.h"
+
 #include <algorithm>
 #include <new>
 
@@ -20,7 +22,7 @@ std::size_t PageSize()
 SecureBytes::SecureBytes(std::size_t size) : m_size(size)
 {
     if (size > kLockedSizeLimit) {
-        m_large.resize(size);
+        SizeLargeBuffer(m_large, size);
         m_data = m_large.data();
     } else {
         AllocateLockedPages();

@@ -1,8 +1,32 @@
 #include "ui/DocumentFiles.h"
 
-#include "platform/FileIo.h"
+#include "messages/FileMessages.h"
 #include "platform/MessageBox.h"
-#include "ui/Messages.h"
+#include "storage/AtomicSave.h"
+#include "storage/FileRead.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+void ShowFileMessage(const FileMessage& message)
+{
+    AfxMessageBox(QString::fromStdString(message.text), message.fileError ? MB_OK | MB_ICONSTOP : MB_OK);
+}
+
+// Files are named to the user as the platform writes paths.
+std::string ShownPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
+
+} // namespace
 
 void ShowMessage(const char* text)
 {
@@ -11,32 +35,16 @@ void ShowMessage(const char* text)
 
 bool ReadDocumentFile(const QString& path, const char* openFailed, std::vector<std::uint8_t>& bytes)
 {
-    CFileReader file;
-    if (!file.Open(path)) {
-        ShowMessage(openFailed);
-        return false;
-    }
-    if (file.GetLength() > kMaxFileLength) {
-        file.Close();
-        ShowMessage(msg::kFileTooLarge);
-        return false;
-    }
-    if (file.GetLength() > 0 && !file.ReadAll(bytes))
-        return false;
-    file.Close();
-    return true;
+    const ReadResult result = ReadWholeFile(LocalPath(path), bytes);
+    if (!result.Ok())
+        ShowFileMessage(ReadFailureMessage(ShownPath(path), result, openFailed));
+    return result.Ok();
 }
 
 bool SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes)
 {
-    switch (SaveFileAtomically(path, bytes)) {
-    case SaveResult::CannotOpen:
-        ShowMessage(msg::kSaveFailed);
-        return false;
-    case SaveResult::Failed:
-        return false;
-    case SaveResult::Saved:
-        break;
-    }
-    return true;
+    const SaveResult result = SaveFileAtomically(LocalPath(path), bytes);
+    if (!result.Saved())
+        ShowFileMessage(SaveFailureMessage(ShownPath(path), result));
+    return result.Saved();
 }

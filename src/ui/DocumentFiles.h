@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+// Where the editor turns the file layer's results into message boxes.
+
 // Shows one of the editor's messages with an OK button.
 void ShowMessage(const char* text);
 
-// Opens and reads a whole document file, showing openFailed when it cannot be opened and
-// refusing a file too large for a byte buffer before reading it. An empty file gives no bytes.
+// Reads a whole document file. When it cannot be opened or is not a regular file, shows
+// openFailed; a file too large for a byte buffer is refused before it is read; an error
+// while reading is shown naming the file. An empty file gives no bytes.
 bool ReadDocumentFile(const QString& path, const char* openFailed, std::vector<std::uint8_t>& bytes);
 
 // Replaces the file at path with bytes, atomically. False when nothing was saved; the user

@@ -1,31 +1,13 @@
 #pragma once
 
-// Texts the editor shows to the user.
+#include "messages/NoteMessages.h"
+
+// Texts that only the editor shows; those it shares with sorikai-cli come with the include.
 namespace msg {
 
 inline constexpr const char* kCountFormat = "文字数：%1文字";
 inline constexpr const char* kSaveChangesQuestion = "変更内容を保存しますか？";
-
-inline constexpr const char* kEncryptedOpenFailed = "暗号化ファイルを開けませんでした。";
-inline constexpr const char* kDecryptFailed = "復号に失敗しました。\nパスワードが正しいか確認してください。";
-inline constexpr const char* kOpenFailed = "ファイルを開けませんでした。";
-inline constexpr const char* kUnreadableEncoding = "ファイルの文字コードを読み込めませんでした。";
-inline constexpr const char* kSaveFailed = "ファイルを保存できませんでした。";
-inline constexpr const char* kFileTooLarge = "ファイルが大きすぎます。";
 inline constexpr const char* kEnterPassword = "パスワードを入力してください。";
-inline constexpr const char* kEncryptFailed = "暗号化に失敗しました。";
 inline constexpr const char* kEncryptSaved = "暗号化して保存しました。";
-
-// Reader of the earlier container, one message per failing step.
-inline constexpr const char* kEarlierBadFormat = "暗号化ファイルの形式が正しくありません。";
-inline constexpr const char* kEarlierNotANote = "このファイルは暗号化メモではありません。";
-inline constexpr const char* kEarlierPasswordConversion = "パスワードの変換に失敗しました。";
-inline constexpr const char* kEarlierHashInit = "SHA-256を初期化できませんでした。";
-inline constexpr const char* kEarlierKeyDerivation = "暗号鍵の作成に失敗しました。";
-inline constexpr const char* kEarlierCipherInit = "AESを初期化できませんでした。";
-inline constexpr const char* kEarlierCipherMode = "AES-GCMを設定できませんでした。";
-inline constexpr const char* kEarlierCipherKey = "AES鍵を作成できませんでした。";
-inline constexpr const char* kEarlierDecryptFailed = "復号できませんでした。\n\nパスワードが間違っているか、ファイルが壊れている可能性があります。";
-inline constexpr const char* kEarlierUnreadablePlaintext = "復号した文章を読み込めませんでした.";
 
 } // namespace msg

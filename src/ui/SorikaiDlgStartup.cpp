@@ -2,7 +2,7 @@
 
 #include "crypto/EarlierContainer.h"
 #include "crypto/NoteContainer.h"
-#include "platform/FileIo.h"
+#include "messages/EarlierContainerMessage.h"
 #include "platform/MultiLineEdit.h"
 #include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
@@ -26,34 +26,6 @@ bool AskStartupPassword(QWidget* parent, QString& password)
     }
     password = dialog.m_strPassword;
     return true;
-}
-
-const char* EarlierContainerMessage(EarlierContainerStatus status)
-{
-    switch (status) {
-    case EarlierContainerStatus::TooShort:
-        return msg::kEarlierBadFormat;
-    case EarlierContainerStatus::BadMagic:
-        return msg::kEarlierNotANote;
-    case EarlierContainerStatus::PasswordNotConvertible:
-        return msg::kEarlierPasswordConversion;
-    case EarlierContainerStatus::HashProviderFailed:
-        return msg::kEarlierHashInit;
-    case EarlierContainerStatus::KeyDerivationFailed:
-        return msg::kEarlierKeyDerivation;
-    case EarlierContainerStatus::CipherInitFailed:
-        return msg::kEarlierCipherInit;
-    case EarlierContainerStatus::CipherModeFailed:
-        return msg::kEarlierCipherMode;
-    case EarlierContainerStatus::CipherKeyFailed:
-        return msg::kEarlierCipherKey;
-    case EarlierContainerStatus::DecryptionFailed:
-        return msg::kEarlierDecryptFailed;
-    case EarlierContainerStatus::PlaintextUnreadable:
-    case EarlierContainerStatus::Ok:
-        break;
-    }
-    return msg::kEarlierUnreadablePlaintext;
 }
 
 } // namespace
@@ -96,27 +68,9 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
 
 bool CSorikaiDlg::ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text)
 {
-    CFileReader file;
-    if (!file.Open(path)) {
-        ShowMessage(msg::kEncryptedOpenFailed);
-        return false;
-    }
-    const std::uint64_t length = file.GetLength();
-    if (length < kEarlierContainerMinimumSize) {
-        file.Close();
-        ShowMessage(msg::kEarlierBadFormat);
-        return false;
-    }
-    if (length > kMaxFileLength) {
-        file.Close();
-        ShowMessage(msg::kFileTooLarge);
-        return false;
-    }
     std::vector<std::uint8_t> bytes;
-    if (!file.ReadAll(bytes))
+    if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes))
         return false;
-    file.Close();
-
     const EarlierContainerStatus status = DecryptEarlierContainer(bytes, password.toStdU16String(), text);
     if (status != EarlierContainerStatus::Ok) {
         ShowMessage(EarlierContainerMessage(status));

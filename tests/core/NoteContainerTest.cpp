@@ -4,6 +4,7 @@
 
 #include "ContainerSealing.h"
 #include "TestBytes.h"
+#include "crypto/KeyDerivation.h"
 #include "crypto/NoteContainer.h"
 
 namespace {
@@ -148,6 +149,14 @@ TEST(NoteContainer, PlaintextMustBeWellFormedUtf8)
         EXPECT_EQ(DecryptNoteWith(FastParams(), SealNoteBytes(ToBytes(c.plaintext), ToBytes("pw"), 1), u"pw", text),
                   c.bOpens);
         EXPECT_EQ(text, c.text);
+
+        // The form that keeps the plaintext as bytes checks the same rule.
+        const std::optional<SecureBytes> bytes =
+            DecryptNoteUtf8(SealNoteBytes(ToBytes(c.plaintext), ToBytes("pw"), kNoteKeyIterations), u"pw");
+        ASSERT_EQ(bytes.has_value(), c.bOpens);
+        if (bytes) {
+            EXPECT_TRUE(std::ranges::equal(bytes->Span(), ToBytes(c.plaintext)));
+        }
     }
 }
 

@@ -41,6 +41,20 @@ TEST(DecodeTextBytes, FollowsTheDetectionOrder)
     }
 }
 
+// The short way for bytes that are already UTF-8 must give what decoding and encoding give.
+TEST(TextBytesToUtf8, GivesTheUtf8OfTheDecodedText)
+{
+    for (const DecodeCase& c : kDecodeCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = ToBytes(c.bytes);
+        const bool converted = TextBytesToUtf8(bytes);
+        std::vector<std::uint8_t> expected = EncodeTextBytes(c.text);
+        expected.erase(expected.begin(), expected.begin() + 3);
+        EXPECT_EQ(converted, c.bDecoded);
+        EXPECT_EQ(bytes, expected);
+    }
+}
+
 TEST(EncodeTextBytes, WritesTheMarkAndLenientUtf8)
 {
     const struct {

@@ -2,6 +2,7 @@
 
 #include "TestBytes.h"
 #include "text/Utf8Decoding.h"
+#include "text/Utf8Validation.h"
 
 namespace {
 
@@ -33,12 +34,19 @@ TEST(DecodeUtf8Strict, RejectsEveryIllFormedClass)
         {"lone FE", "\xFE"},
         {"lone FF", "\xFF"},
         {"bad byte after good text", "\xE3\x81\x82\xFF"},
+        {"three-byte run broken by ASCII", "\xE3\x81\x82\xE3\x41\x82"},
+        {"three-byte run with a bad third byte", "\xE3\x81\x82\xE3\x81\x41"},
+        {"three-byte run ending in a surrogate", "\xE3\x81\x82\xE6\x97\xA5\xED\xA0\x80"},
+        {"three-byte run ending in an overlong form", "\xE3\x81\x82\xE0\x80\xAF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         std::u16string text = u"previous";
         EXPECT_FALSE(DecodeUtf8Strict(ToBytes(c.bytes), text));
         EXPECT_TRUE(text.empty());
+        EXPECT_FALSE(IsWellFormedUtf8(ToBytes(c.bytes)));
+        // The checker's eight-byte steps over ASCII must not skip the fault either.
+        EXPECT_FALSE(IsWellFormedUtf8(ToBytes(std::string(13, 'a') + std::string(c.bytes) + std::string(9, 'b'))));
     }
 }
 
@@ -61,6 +69,7 @@ TEST(DecodeUtf8Strict, AcceptsTheBoundariesOfTheRanges)
         std::u16string text;
         EXPECT_TRUE(DecodeUtf8Strict(ToBytes(c.bytes), text));
         EXPECT_EQ(text, c.text);
+        EXPECT_TRUE(IsWellFormedUtf8(ToBytes(std::string(11, 'a') + std::string(c.bytes) + "z")));
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kUntitled = QStringLiteral("Sorikai 暗号化できるメモ帳");
@@ -88,6 +90,8 @@ private slots:
             QTest::newRow(other) << other << QByteArray("abc") << QStringList{} << "" << "-";
         QTest::newRow("missing memo.txt") << "memo.txt" << missing << QStringList{"ok"} << "ファイルを開けませんでした。" << "-";
         QTest::newRow("missing note.enc") << "note.enc" << missing << QStringList{"ok"} << encOpen << "-";
+        // Once this hung the program at start-up, waiting for a writer.
+        QTest::newRow("FIFO named x.txt") << "x.txt" << QByteArray("fifo") << QStringList{"ok"} << "ファイルを開けませんでした。" << "-";
 
         QTest::newRow("note.enc") << "note.enc" << Note(QStringLiteral("秘密")) << QStringList{pw} << "" << "秘密";
         QTest::newRow("note.enc, wrong password") << "note.enc" << Note(QStringLiteral("秘密")) << QStringList{"pw:x", "ok"} << decrypt << "-";
@@ -116,7 +120,9 @@ private slots:
         QFETCH(QString, text);
         QDir().mkpath(QFileInfo(path).path());
         QDir().mkpath(QStringLiteral("sub"));
-        if (bytes != "missing")
+        if (bytes == "fifo")
+            QCOMPARE(::mkfifo(qPrintable(path), 0600), 0);
+        else if (bytes != "missing")
             WriteBytes(path, bytes);
 
         ModalScript script;

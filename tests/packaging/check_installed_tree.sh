@@ -12,7 +12,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-[ -x "$prefix/bin/sorikai" ] || fail "bin/sorikai is not installed"
+for program in sorikai sorikai-cli; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
+  page=$share/man/man1/$program.1.gz
+  gzip -t "$page" || fail "no man page $page"
+  # The page formats without a warning (Japanese runs have no break points, so those are allowed).
+  [ -z "$(zcat "$page" | LC_ALL=C.UTF-8 groff -k -man -Tutf8 -z -Wbreak 2>&1)" ] || fail "$page has roff errors"
+done
+"$prefix/bin/sorikai-cli" --help | grep -q 'sorikai-cli' || fail "the installed sorikai-cli does not run"
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
 

@@ -25,7 +25,7 @@ dpkg-deb -I "$deb" control
 depends=" $(field Depends | sed 's/([^)]*)//g; s/,/ /g') "
 needs=(fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-color-emoji qt6-translations-l10n)
 libdir=/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/
-for lib in $(readelf -d "$build/src/app/sorikai" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+for lib in $(readelf -d "$build/src/app/sorikai" "$build/src/cli/sorikai-cli" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u); do
   owner=$(dpkg -S "*/$lib" | awk -F': ' -v dir="$libdir" 'index($2, dir) { sub(/:.*/, "", $1); print $1; exit }')
   [ -n "$owner" ] || fail "no package owns $lib"
   needs+=("$owner")
@@ -38,7 +38,9 @@ done
 listing=$(dpkg-deb -c "$deb")
 grep -v ' root/root ' <<<"$listing" && fail "files not owned by root"
 grep -Ev ' \./usr/' <<<"$listing" | grep -v ' \./$' && fail "files outside /usr"
-grep -Eq '^-rwxr-xr-x .* \./usr/bin/sorikai$' <<<"$listing" || fail "no executable /usr/bin/sorikai"
+for program in sorikai sorikai-cli; do
+  grep -Eq "^-rwxr-xr-x .* \./usr/bin/$program\$" <<<"$listing" || fail "no executable /usr/bin/$program"
+done
 
 dpkg-deb -x "$deb" "$work/root"
 "$here/check_installed_tree.sh" "$work/root/usr"

@@ -1,0 +1,71 @@
+#include "cli/CliIo.h"
+
+#include "cli/CliMessages.h"
+#include "cli/ExitCode.h"
+#include "messages/FileMessages.h"
+#include "storage/AtomicSave.h"
+#include "storage/FileRead.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void Complain(std::string_view message)
+{
+    std::fprintf(stderr, "%s: %.*s\n", climsg::kProgram, static_cast<int>(message.size()), message.data());
+}
+
+WipedBytes::~WipedBytes()
+{
+    if (!bytes.empty())
+        explicit_bzero(bytes.data(), bytes.size());
+}
+
+bool ReadInput(const std::string& path, const char* openFailed, std::vector<std::uint8_t>& bytes)
+{
+    const bool standardInput = path == "-";
+    const ReadResult result = standardInput ? ReadToEnd(STDIN_FILENO, bytes) : ReadWholeFile(path, bytes);
+    if (!result.Ok())
+        Complain(ReadFailureMessage(standardInput ? climsg::kStandardInput : path, result, openFailed).text);
+    return result.Ok();
+}
+
+int CheckOutput(const OutputTarget& target, bool force, bool binary)
+{
+    if (target.ToStandardOutput()) {
+        if (binary && !target.asked && ::isatty(STDOUT_FILENO)) {
+            Complain(climsg::kBinaryToTerminal);
+            return kExitUsage;
+        }
+        return kExitSuccess;
+    }
+    struct stat info {};
+    if (!force && ::lstat(target.path.c_str(), &info) == 0) {
+        Complain(target.path + climsg::kExists);
+        return kExitFileError;
+    }
+    return kExitSuccess;
+}
+
+bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes)
+{
+    if (!target.ToStandardOutput()) {
+        const SaveResult result = SaveFileAtomically(target.path, bytes);
+        if (!result.Saved())
+            Complain(SaveFailureMessage(target.path, result).text);
+        return result.Saved();
+    }
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            Complain(SaveFailureMessage(climsg::kStandardOutput, {SaveFailure::Write, n < 0 ? errno : EIO}).text);
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+
+#include <string>
+#include <string_view>
+
+// A password as text; its memory is wiped when it goes.
+class Password {
+public:
+    Password() = default;
+    ~Password();
+    Password(const Password&) = delete;
+    Password& operator=(const Password&) = delete;
+
+    std::u16string_view View() const { return m_text; }
+    std::u16string& Text() { return m_text; }
+
+private:
+    std::u16string m_text;
+};
+
+enum class PasswordFailure { None, NoTerminal, Unreadable, NotUtf8, TooLong, Mismatch };
+
+// Reads one password: the first line of the descriptor or file without its line break,
+// or a line typed on the terminal with echo off after prompt. On the terminal only, a
+// promptAgain asks a second time and both must match. Its UTF-8 bytes are the password's
+// bytes, as in the editor.
+PasswordFailure ReadPassword(const PasswordSource& source, const char* prompt, const char* promptAgain,
+                             Password& password);
+
+const char* PasswordFailureMessage(PasswordFailure failure);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "storage/AtomicSave.h"
+#include "storage/FileRead.h"
+
+#include <string>
+
+// A failed read or save as the user is told of it. A failure after the file was opened is
+// a file error: the editor shows it with the stop icon, naming the file and the system's
+// reason.
+struct FileMessage {
+    std::string text;
+    bool fileError = false;
+};
+
+// openFailed is the message of the route that reads the file.
+FileMessage ReadFailureMessage(const std::string& path, const ReadResult& result, const char* openFailed);
+FileMessage SaveFailureMessage(const std::string& path, const SaveResult& result);

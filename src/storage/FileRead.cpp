@@ -1,0 +1,99 @@
+#include "storage/FileRead.h"
+
+#include "storage/UniqueFd.h"
+#include "text/LargeBuffer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Reads until the buffer is full or the input ends; returns the count, or -1 with errno.
+ssize_t ReadFully(int fd, std::uint8_t* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+void Wipe(std::vector<std::uint8_t>& bytes)
+{
+    if (!bytes.empty())
+        explicit_bzero(bytes.data(), bytes.size());
+    std::vector<std::uint8_t>().swap(bytes);
+}
+
+ReadResult Failed(ReadFailure failure, int error, std::vector<std::uint8_t>& bytes)
+{
+    Wipe(bytes);
+    return {failure, error};
+}
+
+} // namespace
+
+ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    bytes.clear();
+    // Non-blocking, so that a FIFO or a device is refused at once instead of waiting for a writer.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid())
+        return {ReadFailure::CannotOpen, errno};
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0)
+        return {ReadFailure::ReadError, errno};
+    if (!S_ISREG(info.st_mode))
+        return {ReadFailure::NotRegularFile, S_ISDIR(info.st_mode) ? EISDIR : 0};
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileLength)
+        return {ReadFailure::TooLarge, EFBIG};
+
+    std::vector<std::uint8_t>().swap(bytes);
+    SizeLargeBuffer(bytes, static_cast<std::size_t>(info.st_size));
+    const ssize_t n = ReadFully(fd.Get(), bytes.data(), bytes.size());
+    if (n < 0)
+        return Failed(ReadFailure::ReadError, errno, bytes);
+    if (static_cast<std::size_t>(n) < bytes.size())
+        return Failed(ReadFailure::EndedEarly, 0, bytes);
+    return {};
+}
+
+ReadResult ReadToEnd(int fd, std::vector<std::uint8_t>& bytes)
+{
+    Wipe(bytes);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (size > kMaxFileLength)
+                return Failed(ReadFailure::TooLarge, EFBIG, bytes);
+            std::vector<std::uint8_t> larger(std::max<std::size_t>(64 * 1024, size * 2));
+            if (size > 0)
+                std::memcpy(larger.data(), bytes.data(), size);
+            Wipe(bytes);
+            bytes.swap(larger);
+        }
+        const ssize_t n = ReadFully(fd, bytes.data() + size, bytes.size() - size);
+        if (n < 0)
+            return Failed(ReadFailure::ReadError, errno, bytes);
+        size += static_cast<std::size_t>(n);
+        if (size < bytes.size())
+            break;
+    }
+    if (size > kMaxFileLength)
+        return Failed(ReadFailure::TooLarge, EFBIG, bytes);
+    // Shrinking keeps the allocation: the tail is wiped and cut off in place.
+    explicit_bzero(bytes.data() + size, bytes.size() - size);
+    bytes.resize(size);
+    return {};
+}

@@ -1,0 +1,86 @@
+#include "TempFolder.h"
+#include "storage/FileRead.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+TEST(FileRead, ReadsWholeFilesAndEmptyOnes)
+{
+    TempFolder folder;
+    const std::string text(200000, 'x');
+    WriteFile(folder / "note.txt", text + "end");
+    WriteFile(folder / "empty.txt", "");
+    std::vector<std::uint8_t> bytes{1, 2, 3};
+
+    ASSERT_TRUE(ReadWholeFile(folder / "note.txt", bytes).Ok());
+    EXPECT_EQ(bytes, Bytes(text + "end"));
+    ASSERT_TRUE(ReadWholeFile(folder / "empty.txt", bytes).Ok());
+    EXPECT_TRUE(bytes.empty());
+}
+
+// Each of these once blocked or read forever; now refused at the open, before any read.
+TEST(FileRead, RefusesWhatIsNotARegularFile)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "x.txt").c_str(), 0600), 0);
+    ::sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = folder / "socket.txt";
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    for (const std::string& path : {folder / "x.txt", std::string("/dev/zero"), folder.Path()}) {
+        std::vector<std::uint8_t> bytes;
+        const ReadResult result = ReadWholeFile(path, bytes);
+        EXPECT_EQ(result.failure, ReadFailure::NotRegularFile) << path;
+        EXPECT_TRUE(bytes.empty());
+    }
+    // A socket cannot even be opened.
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(ReadWholeFile(socketPath, bytes).failure, ReadFailure::CannotOpen);
+    ::close(listener);
+}
+
+TEST(FileRead, ReportsMissingAndTooLargeFiles)
+{
+    TempFolder folder;
+    std::vector<std::uint8_t> bytes;
+    const ReadResult missing = ReadWholeFile(folder / "missing.txt", bytes);
+    EXPECT_EQ(missing.failure, ReadFailure::CannotOpen);
+    EXPECT_EQ(missing.error, ENOENT);
+
+    // A sparse file one byte over the limit takes no room on the disk.
+    const std::string large = folder / "large.txt";
+    WriteFile(large, "");
+    ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(kMaxFileLength) + 1), 0);
+    EXPECT_EQ(ReadWholeFile(large, bytes).failure, ReadFailure::TooLarge);
+}
+
+TEST(FileRead, ReadsAPipeToItsEnd)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::string text(300000, 'p');
+    std::thread writer([&] {
+        for (std::size_t done = 0; done < text.size();)
+            done += static_cast<std::size_t>(::write(fds[1], text.data() + done, text.size() - done));
+        ::close(fds[1]);
+    });
+    std::vector<std::uint8_t> bytes;
+    const ReadResult result = ReadToEnd(fds[0], bytes);
+    writer.join();
+    ::close(fds[0]);
+    ASSERT_TRUE(result.Ok());
+    EXPECT_EQ(bytes, Bytes(text));
+}
+
+} // namespace
