@@ -16,8 +16,10 @@ namespace {
 // unit takes seconds.
 constexpr TextBuffer::Pos kLongLine = 4096;
 constexpr TextBuffer::Pos kStretch = 4096;
-// Stretch starts are rounded to this, so that scrolling a little keeps the same stretch.
+// Stretch starts are rounded down to this, so that scrolling a little keeps the same stretch;
+// a stretch is this much longer so that rounding never leaves the wanted units out.
 constexpr TextBuffer::Pos kStretchStep = 1024;
+constexpr TextBuffer::Pos kStretchLength = kStretch + kStretchStep;
 
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -130,7 +132,7 @@ const LaidLine& LineLayouts::Visible(Line line, qreal left, qreal right)
     if (end - start <= kLongLine)
         return Make(line, start, end);
     const Pos from = StretchStart(line, static_cast<Pos>(left / m_unitAdvance));
-    return Make(line, from, std::min(end, from + kStretch));
+    return Make(line, from, std::min(end, from + kStretchLength));
 }
 
 const LaidLine& LineLayouts::Around(Line line, Pos pos)
@@ -143,7 +145,7 @@ const LaidLine& LineLayouts::Around(Line line, Pos pos)
     if (end - start <= kLongLine)
         return Make(line, start, end);
     const Pos from = StretchStart(line, pos - start - kStretch / 4);
-    return Make(line, from, std::min(end, from + kStretch));
+    return Make(line, from, std::min(end, from + kStretchLength));
 }
 
 LaidLine& LineLayouts::Make(Line line, Pos from, Pos to)
