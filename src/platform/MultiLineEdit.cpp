@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kMargin = 4;
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString FirstLineBreak(const TextBuffer& buffer)
@@ -26,11 +25,6 @@ QString FirstLineBreak(const TextBuffer& buffer)
     if (buffer.At(at) == u'\n')
         return QStringLiteral("\n");
     return at + 1 < buffer.Length() && buffer.At(at + 1) == u'\n' ? kCrLf : QStringLiteral("\r");
-}
-
-std::u16string_view Units(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 } // namespace
@@ -62,17 +56,24 @@ CMultiLineEdit::~CMultiLineEdit()
 
 void CMultiLineEdit::SetText(const QString& text)
 {
-    m_buffer.Assign(Units(text));
-    TextReplaced();
+    QString old = TextForReader();
+    m_buffer.Assign(textview::Units(text));
+    TextReplaced(std::move(old));
 }
 
 void CMultiLineEdit::SetText(std::u16string&& text)
 {
+    QString old = TextForReader();
     m_buffer.Adopt(std::move(text));
-    TextReplaced();
+    TextReplaced(std::move(old));
 }
 
-void CMultiLineEdit::TextReplaced()
+QString CMultiLineEdit::TextForReader() const
+{
+    return QAccessible::isActive() ? GetText() : QString();
+}
+
+void CMultiLineEdit::TextReplaced(QString&& oldText)
 {
     ClearPreedit();
     m_layouts.Clear();
@@ -84,10 +85,12 @@ void CMultiLineEdit::TextReplaced()
     UpdateScrollRanges();
     viewport()->update();
     if (QAccessible::isActive()) {
-        // The whole text is new: a reader asks for what it needs through the interface.
-        QAccessibleEvent reset(this, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&reset);
+        QString newText = GetText();
+        QAccessibleTextUpdateEvent event(this, 0, oldText, newText);
+        QAccessible::updateAccessibility(&event);
+        textview::WipeString(newText);
     }
+    textview::WipeString(oldText);
     NotifyCaretMoved();
 }
 
@@ -144,13 +147,18 @@ void CMultiLineEdit::NotifyCaretMoved()
         return;
     QAccessibleTextCursorEvent cursor(this, static_cast<int>(m_caret));
     QAccessible::updateAccessibility(&cursor);
-    QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelStart()), static_cast<int>(SelEnd()));
-    QAccessible::updateAccessibility(&selection);
+    // Told of a selection only when there is one or one went away.
+    const std::pair<Pos, Pos> selectionNow{SelStart(), SelEnd()};
+    if (selectionNow != m_reportedSelection && (SelStart() != SelEnd() || m_reportedSelection.first != m_reportedSelection.second)) {
+        QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelStart()), static_cast<int>(SelEnd()));
+        QAccessible::updateAccessibility(&selection);
+    }
+    m_reportedSelection = selectionNow;
 }
 
 void CMultiLineEdit::ReplaceSel(const QString& text)
 {
-    ReplaceRange(SelStart(), SelEnd(), Units(text));
+    ReplaceRange(SelStart(), SelEnd(), textview::Units(text));
 }
 
 bool CMultiLineEdit::ReplaceRange(Pos from, Pos to, std::u16string_view text, TextBuffer::EditKind kind)
@@ -243,7 +251,7 @@ void CMultiLineEdit::paste()
 {
     const QString text = QApplication::clipboard()->text();
     if (!text.isEmpty())
-        ReplaceRange(SelStart(), SelEnd(), Units(text));
+        ReplaceRange(SelStart(), SelEnd(), textview::Units(text));
 }
 
 void CMultiLineEdit::selectAll()

@@ -99,7 +99,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void TextReplaced();
+    // The whole text, only while a screen reader listens (it is told what went).
+    QString TextForReader() const;
+    void TextReplaced(QString&& oldText);
     // Moves the caret (and the anchor unless keepAnchor), ends the typing undo step and shows it.
     void MoveCaret(Pos pos, bool keepAnchor);
     void SelectRange(Pos anchor, Pos caret);
@@ -141,4 +143,5 @@ private:
     Pos m_dropCaret = -1;             // where a drag over the field would drop, or -1
     QBasicTimer m_tripleClickTimer;
     QPoint m_doubleClickPoint;
+    std::pair<Pos, Pos> m_reportedSelection{0, 0};  // the selection a screen reader was last told of
 };

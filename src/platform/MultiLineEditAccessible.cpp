@@ -139,7 +139,7 @@ public:
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int start, int end, const QString& text) override
     {
-        Edit()->ReplaceRange(start, end, {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())});
+        Edit()->ReplaceRange(start, end, textview::Units(text));
     }
 
 private:

@@ -41,7 +41,7 @@ void CMultiLineEdit::inputMethodEvent(QInputMethodEvent* event)
         }
         // Clears the preedit first so the caret line is laid out without it.
         m_layouts.SetPreedit(m_caret, QString(), {});
-        ReplaceRange(from, to, {reinterpret_cast<const char16_t*>(commit.utf16()), static_cast<std::size_t>(commit.size())},
+        ReplaceRange(from, to, textview::Units(commit),
                      TextBuffer::EditKind::Typing);
     }
 

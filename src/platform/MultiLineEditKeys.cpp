@@ -1,5 +1,6 @@
 #include "platform/MultiLineEdit.h"
 
+#include "platform/textview/DisplayText.h"
 #include "platform/textview/TextBoundaries.h"
 
 #include <QKeyEvent>
@@ -45,11 +46,6 @@ const MoveKey kMoveKeys[] = {
     {QKeySequence::SelectPreviousPage, Move::PreviousPage, true},
 };
 
-std::u16string_view Units(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 } // namespace
 
 void CMultiLineEdit::keyPressEvent(QKeyEvent* event)
@@ -67,7 +63,7 @@ void CMultiLineEdit::keyPressEvent(QKeyEvent* event)
     const QString text = event->text();
     const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (!text.isEmpty() && !control && (text[0].isPrint() || text[0].isSurrogate() || text[0] == u'\t')) {
-        ReplaceRange(SelStart(), SelEnd(), Units(text), TextBuffer::EditKind::Typing);
+        ReplaceRange(SelStart(), SelEnd(), textview::Units(text), TextBuffer::EditKind::Typing);
         event->accept();
         return;
     }
@@ -90,7 +86,7 @@ bool CMultiLineEdit::HandleEditKey(QKeyEvent* event)
         selectAll();
     else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         // Shift+Enter too starts a line with the text's own break.
-        ReplaceRange(SelStart(), SelEnd(), Units(m_lineBreak));
+        ReplaceRange(SelStart(), SelEnd(), textview::Units(m_lineBreak));
     else if (event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ControlModifier))
         ReplaceRange(SelStart(), SelEnd(), u"\t", TextBuffer::EditKind::Typing);
     else if (SelStart() != SelEnd() && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))

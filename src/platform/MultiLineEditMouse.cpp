@@ -17,11 +17,6 @@
 
 namespace {
 
-std::u16string_view Units(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 // The one local file a drop carries, or an empty string when it carries none or several.
 QString SingleLocalFile(const QMimeData* mime)
 {
@@ -179,7 +174,7 @@ void CMultiLineEdit::dropEvent(QDropEvent* event)
     } else {
         event->acceptProposedAction();
     }
-    ReplaceRange(at, at, Units(text));
+    ReplaceRange(at, at, textview::Units(text));
     SelectRange(at, at + text.size());
     setFocus();
 }

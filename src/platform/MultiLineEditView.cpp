@@ -183,6 +183,14 @@ void CMultiLineEdit::changeEvent(QEvent* event)
 
 bool CMultiLineEdit::event(QEvent* event)
 {
+    // Tab types a tab here instead of moving the focus on.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
     // The editing keys belong to the field even where a shortcut uses them.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);

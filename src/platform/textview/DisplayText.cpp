@@ -40,6 +40,11 @@ QString DisplayText(const TextBuffer& buffer, TextBuffer::Pos from, TextBuffer::
     return text;
 }
 
+std::u16string_view Units(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
 void WipeString(QString& text)
 {
     if (!text.isDetached()) {
