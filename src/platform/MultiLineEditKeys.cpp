@@ -50,7 +50,6 @@ const MoveKey kMoveKeys[] = {
 
 void CMultiLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    m_staleCommit.Forget();
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         emit closeRequested();

@@ -30,7 +30,6 @@ void CMultiLineEdit::mousePressEvent(QMouseEvent* event)
 {
     if (!m_preedit.isEmpty())
         QGuiApplication::inputMethod()->commit();
-    m_staleCommit.Forget();
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;

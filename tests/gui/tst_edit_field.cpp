@@ -214,19 +214,21 @@ private slots:
         MainWindow w;
         CMultiLineEdit* edit = w.edit();
         TypeText(edit, QStringLiteral("a"));
-        w.dlg.m_bModified = false;
         SendInputMethod(edit, QStringLiteral("にほんご"), QString());
         // Escape in the input method: the reading goes without a commit.
         SendInputMethod(edit, QString(), QString());
-        // The input context commits the reading it still keeps when a menu takes the focus.
+        // Typing on without the input method, then a menu takes the focus: the input context
+        // commits the reading it still keeps.
+        TypeText(edit, QStringLiteral("b"));
         SendInputMethod(edit, QString(), QStringLiteral("にほんご"));
-        QCOMPARE(edit->GetText(), QStringLiteral("a"));
-        QVERIFY(!w.dlg.m_bModified);
+        QCOMPARE(edit->GetText(), QStringLiteral("ab"));
+        QCOMPARE(w.countLabel(), Count(2));
 
         // A reading the user confirms lands, even the same one again.
+        w.dlg.m_bModified = false;
         SendInputMethod(edit, QStringLiteral("にほんご"), QString());
         SendInputMethod(edit, QString(), QStringLiteral("にほんご"));
-        QCOMPARE(edit->GetText(), QStringLiteral("aにほんご"));
+        QCOMPARE(edit->GetText(), QStringLiteral("abにほんご"));
         QVERIFY(w.dlg.m_bModified);
     }
 

@@ -7,15 +7,14 @@ class QInputMethodEvent;
 namespace textview {
 
 // Some input contexts keep a reading the user cancelled and commit it when focus moves on (a
-// menu or dialog opens). This remembers a reading dropped without a commit and tells which
-// later commit only repeats it.
+// menu or dialog opens) or on a click, however much later. This remembers a reading dropped
+// without a commit until the input method shows a new one, and tells which commit only
+// repeats it.
 class StaleCommitFilter {
 public:
     // Called for every input-method event before it is applied, with the preedit shown so far.
     // True when the event's commit is the cancelled reading coming back and must be dropped.
     bool IsStale(const QInputMethodEvent& event, const QString& shownPreedit);
-    // The user did something else (typed a key, clicked): a commit from now on is meant.
-    void Forget() { m_cancelled.clear(); }
 
 private:
     QString m_cancelled;
