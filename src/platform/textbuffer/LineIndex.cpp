@@ -1,6 +1,7 @@
 #include "LineIndex.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "GapBuffer.h"
 
@@ -20,6 +21,11 @@ struct GapUnits {
     char16_t operator[](std::size_t pos) const { return text.At(pos); }
 };
 
+std::int64_t Signed(std::size_t n)
+{
+    return static_cast<std::int64_t>(n);
+}
+
 } // namespace
 
 std::size_t LineIndex::Build(std::u16string_view text)
@@ -29,13 +35,15 @@ std::size_t LineIndex::Build(std::u16string_view text)
     const char16_t* units = text.data();
     const std::size_t length = text.size();
     std::size_t longest = 0;
+    std::size_t lineStart = 0;
     auto scan = [&](std::size_t from, std::size_t to) {
         for (std::size_t pos = from; pos < to; ++pos) {
             if (units[pos] > u'\r' || !BreakEndsAfter(units, pos, length))
                 continue;
             const std::size_t breakStart = units[pos] == u'\n' && pos > 0 && units[pos - 1] == u'\r' ? pos - 1 : pos;
-            longest = std::max(longest, breakStart - m_starts.back());
-            m_starts.push_back(pos + 1);
+            longest = std::max(longest, breakStart - lineStart);
+            lineStart = pos + 1;
+            m_starts.push_back(Signed(lineStart));
         }
     };
     // Blocks with no unit up to CR are skipped by a test the compiler turns into vector code.
@@ -49,45 +57,74 @@ std::size_t LineIndex::Build(std::u16string_view text)
             scan(pos, pos + kBlock);
     }
     scan(pos, length);
-    return std::max(longest, length - m_starts.back());
+    m_gapStart = m_gapEnd = m_starts.size();
+    m_length = length;
+    return std::max(longest, length - lineStart);
 }
 
 void LineIndex::Clear() noexcept
 {
-    std::vector<std::size_t>().swap(m_starts);
-}
-
-std::size_t LineIndex::Count() const
-{
-    return m_starts.size();
+    std::vector<std::int64_t>().swap(m_starts);
+    m_gapStart = m_gapEnd = m_length = 0;
 }
 
 std::size_t LineIndex::Start(std::size_t line) const
 {
-    return m_starts[line];
+    assert(line < Count());
+    if (line < m_gapStart)
+        return static_cast<std::size_t>(m_starts[line]);
+    return static_cast<std::size_t>(m_starts[line + GapLength()] + Signed(m_length));
+}
+
+std::size_t LineIndex::CountUpTo(std::size_t pos) const
+{
+    const auto begin = m_starts.begin();
+    if (m_gapEnd < m_starts.size() && Signed(pos) >= m_starts[m_gapEnd] + Signed(m_length)) {
+        const auto after = std::upper_bound(begin + Signed(m_gapEnd), m_starts.end(), Signed(pos) - Signed(m_length));
+        return m_gapStart + static_cast<std::size_t>(after - (begin + Signed(m_gapEnd)));
+    }
+    return static_cast<std::size_t>(std::upper_bound(begin, begin + Signed(m_gapStart), Signed(pos)) - begin);
 }
 
 std::size_t LineIndex::LineOf(std::size_t pos) const
 {
-    return static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), pos) - m_starts.begin()) - 1;
+    return CountUpTo(pos) - 1;
 }
 
 void LineIndex::Update(const GapBuffer& text, std::size_t from, std::size_t removed, std::size_t added)
 {
     // Only starts whose two neighbouring units changed can come or go: those in [from, from + removed]
     // before the edit, [from, from + added] after it. Start 0 always stays.
-    const auto first = std::lower_bound(m_starts.begin() + 1, m_starts.end(), from);
-    const auto last = std::upper_bound(first, m_starts.end(), from + removed);
-    const auto firstIndex = first - m_starts.begin();
-    std::vector<std::size_t> found;
-    const std::size_t length = text.Length();
+    const std::size_t first = from > 0 ? CountUpTo(from - 1) : 1;
+    const std::size_t last = CountUpTo(from + removed);
+    MoveGap(first);
+    m_gapEnd += last - first;
+    m_length = text.Length();
     const GapUnits units{text};
     for (std::size_t pos = from > 0 ? from - 1 : 0; pos < from + added; ++pos) {
-        if (BreakEndsAfter(units, pos, length))
-            found.push_back(pos + 1);
+        if (BreakEndsAfter(units, pos, m_length))
+            InsertAtGap(pos + 1);
     }
-    const auto kept = m_starts.erase(first, last);
-    for (auto it = kept; it != m_starts.end(); ++it)
-        *it = *it - removed + added;
-    m_starts.insert(m_starts.begin() + firstIndex, found.begin(), found.end());
+}
+
+void LineIndex::MoveGap(std::size_t line)
+{
+    const std::int64_t length = Signed(m_length);
+    while (line < m_gapStart)
+        m_starts[--m_gapEnd] = m_starts[--m_gapStart] - length;
+    while (line > m_gapStart)
+        m_starts[m_gapStart++] = m_starts[m_gapEnd++] + length;
+}
+
+void LineIndex::InsertAtGap(std::size_t start)
+{
+    if (m_gapStart == m_gapEnd) {
+        // Room for a share of the lines, so that a paste of many lines grows the array a few times.
+        const std::size_t extra = std::max<std::size_t>(Count() / 8, 64);
+        const std::size_t after = m_starts.size() - m_gapEnd;
+        m_starts.resize(m_starts.size() + extra);
+        std::move_backward(m_starts.begin() + Signed(m_gapEnd), m_starts.begin() + Signed(m_gapEnd + after), m_starts.end());
+        m_gapEnd += extra;
+    }
+    m_starts[m_gapStart++] = Signed(start);
 }
