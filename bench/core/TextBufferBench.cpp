@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -32,30 +33,54 @@ const std::u16string& Note(std::int64_t megabytes)
     return megabytes == 1 ? small : large;
 }
 
+std::u16string CopyOfNote(std::int64_t megabytes)
+{
+    std::u16string text;
+    text.reserve(Note(megabytes).capacity());
+    text = Note(megabytes);
+    return text;
+}
+
+// Taking over a decoded note, as when the field shows a note just opened.
 void Adopt(benchmark::State& state)
+{
+    Pos units = 0;
+    TextBuffer::Line lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto buffer = std::make_unique<TextBuffer>();
+        std::u16string text = CopyOfNote(state.range(0));
+        state.ResumeTiming();
+        buffer->Adopt(std::move(text));
+        state.PauseTiming();
+        units = buffer->Length();
+        lines = buffer->LineCount();
+        buffer.reset();
+        state.ResumeTiming();
+    }
+    state.counters["units"] = static_cast<double>(units);
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(Adopt)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Letting go of a note: its text is wiped before it is freed.
+void Release(benchmark::State& state)
 {
     TextBuffer buffer;
     for (auto _ : state) {
         state.PauseTiming();
-        std::u16string text;
-        text.reserve(Note(state.range(0)).capacity());
-        text = Note(state.range(0));
+        buffer.Adopt(CopyOfNote(state.range(0)));
         state.ResumeTiming();
-        buffer.Adopt(std::move(text));
+        buffer.Assign(u"");
     }
-    state.counters["units"] = static_cast<double>(buffer.Length());
-    state.counters["lines"] = static_cast<double>(buffer.LineCount());
 }
-BENCHMARK(Adopt)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(Release)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // One keystroke after another at the caret, the caret at the end or in the middle of the note.
 void Typing(benchmark::State& state, bool atEnd, std::u16string_view typed)
 {
-    std::u16string text;
-    text.reserve(Note(state.range(0)).capacity());
-    text = Note(state.range(0));
     TextBuffer buffer;
-    buffer.Adopt(std::move(text));
+    buffer.Adopt(CopyOfNote(state.range(0)));
     Pos caret = atEnd ? buffer.Length() : buffer.LineStart(buffer.LineCount() / 2) + 10;
     // The first keystroke somewhere else moves the gap there; what is timed is the typing after it.
     buffer.Replace(caret, caret, typed, TextBuffer::EditKind::Typing);
@@ -77,10 +102,7 @@ void FirstKeystrokeInMiddle(benchmark::State& state)
     TextBuffer buffer;
     for (auto _ : state) {
         state.PauseTiming();
-        std::u16string text;
-        text.reserve(Note(state.range(0)).capacity());
-        text = Note(state.range(0));
-        buffer.Adopt(std::move(text));
+        buffer.Adopt(CopyOfNote(state.range(0)));
         const Pos caret = buffer.Length() / 2;
         state.ResumeTiming();
         buffer.Replace(caret, caret, u"あ", TextBuffer::EditKind::Typing);

@@ -21,6 +21,17 @@ struct GapUnits {
     char16_t operator[](std::size_t pos) const { return text.At(pos); }
 };
 
+// Blocks with no unit up to CR are skipped by a test the compiler turns into vector code.
+constexpr std::size_t kBlock = 32;
+
+bool MayHoldBreak(const char16_t* block)
+{
+    unsigned low = 0;
+    for (std::size_t i = 0; i < kBlock; ++i)
+        low |= block[i] <= u'\r' ? 1u : 0u;
+    return low != 0;
+}
+
 std::int64_t Signed(std::size_t n)
 {
     return static_cast<std::int64_t>(n);
@@ -30,7 +41,11 @@ std::int64_t Signed(std::size_t n)
 
 std::size_t LineIndex::Build(std::u16string_view text)
 {
-    m_starts.clear();
+    // Room for a line in every 32 units: most notes have longer lines, so the array is not moved
+    // while it fills (a second pass to count them costs as much as the moves), and the room never
+    // filled is never touched.
+    std::vector<std::int64_t>().swap(m_starts);
+    m_starts.reserve(text.size() / 32 + 1);
     m_starts.push_back(0);
     const char16_t* units = text.data();
     const std::size_t length = text.size();
@@ -46,14 +61,9 @@ std::size_t LineIndex::Build(std::u16string_view text)
             m_starts.push_back(Signed(lineStart));
         }
     };
-    // Blocks with no unit up to CR are skipped by a test the compiler turns into vector code.
-    constexpr std::size_t kBlock = 32;
     std::size_t pos = 0;
     for (; pos + kBlock <= length; pos += kBlock) {
-        bool mayBreak = false;
-        for (std::size_t i = 0; i < kBlock; ++i)
-            mayBreak |= units[pos + i] <= u'\r';
-        if (mayBreak)
+        if (MayHoldBreak(units + pos))
             scan(pos, pos + kBlock);
     }
     scan(pos, length);
