@@ -32,10 +32,10 @@ SecretText::~SecretText()
     Clear();
 }
 
+// A SecretText moved from wipes what its small buffer kept when it is cleared or destroyed.
 SecretText::SecretText(SecretText&& other) noexcept
     : m_text(std::move(other.m_text))
 {
-    WipeMovedFrom(other.m_text);
 }
 
 SecretText& SecretText::operator=(SecretText&& other) noexcept
@@ -43,7 +43,6 @@ SecretText& SecretText::operator=(SecretText&& other) noexcept
     if (this != &other) {
         Clear();
         m_text = std::move(other.m_text);
-        WipeMovedFrom(other.m_text);
     }
     return *this;
 }
