@@ -34,7 +34,7 @@ TEST(TextBuffer, FollowsTheNaiveModelThroughRandomEditsUndoAndRedo)
             const int action = std::uniform_int_distribution(0, 99)(random);
             if (action < 1) {
                 edit.kind = seed % 2 ? Edit::Kind::Adopt : Edit::Kind::Assign;
-                edit.text = RandomUnits(random, 40);
+                edit.text = RandomUnits(random, 200);
             } else if (action < 12) {
                 edit.kind = Edit::Kind::Undo;
             } else if (action < 18) {
@@ -50,7 +50,8 @@ TEST(TextBuffer, FollowsTheNaiveModelThroughRandomEditsUndoAndRedo)
                     edit.from = std::uniform_int_distribution<std::size_t>(0, length)(random);
                     edit.to = edit.from + std::uniform_int_distribution<std::size_t>(0, 4)(random);
                 }
-                edit.text = RandomUnits(random, edit.typing ? 2 : 6);
+                // Now and then a paste long enough for the block-wise scan for breaks.
+                edit.text = RandomUnits(random, edit.typing ? 2 : action % 10 == 0 ? 100 : 6);
                 caret = edit.from + edit.text.size();
             }
             ASSERT_EQ(ApplyToBoth(edit, buffer, model), "") << "step " << step;

@@ -32,6 +32,28 @@ bool MayHoldBreak(const char16_t* block)
     return low != 0;
 }
 
+// Calls found(start) for each line start after a unit of units but the last, in order. The last
+// is left to the caller: whether a CR there ends a break depends on what follows the units.
+template <typename Found>
+void ForEachStartWithin(std::u16string_view units, Found found)
+{
+    if (units.empty())
+        return;
+    const std::size_t end = units.size() - 1;
+    auto scan = [&](std::size_t from, std::size_t to) {
+        for (std::size_t pos = from; pos < to; ++pos) {
+            if (units[pos] <= u'\r' && BreakEndsAfter(units, pos, units.size()))
+                found(pos + 1);
+        }
+    };
+    std::size_t pos = 0;
+    for (; pos + kBlock <= end; pos += kBlock) {
+        if (MayHoldBreak(units.data() + pos))
+            scan(pos, pos + kBlock);
+    }
+    scan(pos, end);
+}
+
 std::int64_t Signed(std::size_t n)
 {
     return static_cast<std::int64_t>(n);
@@ -47,29 +69,20 @@ std::size_t LineIndex::Build(std::u16string_view text)
     std::vector<std::int64_t>().swap(m_starts);
     m_starts.reserve(text.size() / 32 + 1);
     m_starts.push_back(0);
-    const char16_t* units = text.data();
-    const std::size_t length = text.size();
     std::size_t longest = 0;
     std::size_t lineStart = 0;
-    auto scan = [&](std::size_t from, std::size_t to) {
-        for (std::size_t pos = from; pos < to; ++pos) {
-            if (units[pos] > u'\r' || !BreakEndsAfter(units, pos, length))
-                continue;
-            const std::size_t breakStart = units[pos] == u'\n' && pos > 0 && units[pos - 1] == u'\r' ? pos - 1 : pos;
-            longest = std::max(longest, breakStart - lineStart);
-            lineStart = pos + 1;
-            m_starts.push_back(Signed(lineStart));
-        }
+    auto add = [&](std::size_t start) {
+        const bool crLf = text[start - 1] == u'\n' && start >= 2 && text[start - 2] == u'\r';
+        longest = std::max(longest, start - (crLf ? 2 : 1) - lineStart);
+        lineStart = start;
+        m_starts.push_back(Signed(start));
     };
-    std::size_t pos = 0;
-    for (; pos + kBlock <= length; pos += kBlock) {
-        if (MayHoldBreak(units + pos))
-            scan(pos, pos + kBlock);
-    }
-    scan(pos, length);
+    ForEachStartWithin(text, add);
+    if (!text.empty() && BreakEndsAfter(text, text.size() - 1, text.size()))
+        add(text.size());
     m_gapStart = m_gapEnd = m_starts.size();
-    m_length = length;
-    return std::max(longest, length - lineStart);
+    m_length = text.size();
+    return std::max(longest, text.size() - lineStart);
 }
 
 void LineIndex::Clear() noexcept
@@ -101,7 +114,7 @@ std::size_t LineIndex::LineOf(std::size_t pos) const
     return CountUpTo(pos) - 1;
 }
 
-void LineIndex::Update(const GapBuffer& text, std::size_t from, std::size_t removed, std::size_t added)
+void LineIndex::Update(const GapBuffer& text, std::size_t from, std::size_t removed, std::u16string_view added)
 {
     // Only starts whose two neighbouring units changed can come or go: those in [from, from + removed]
     // before the edit, [from, from + added] after it. Start 0 always stays.
@@ -111,10 +124,11 @@ void LineIndex::Update(const GapBuffer& text, std::size_t from, std::size_t remo
     m_gapEnd += last - first;
     m_length = text.Length();
     const GapUnits units{text};
-    for (std::size_t pos = from > 0 ? from - 1 : 0; pos < from + added; ++pos) {
-        if (BreakEndsAfter(units, pos, m_length))
-            InsertAtGap(pos + 1);
-    }
+    if (from > 0 && BreakEndsAfter(units, from - 1, m_length))
+        InsertAtGap(from);
+    ForEachStartWithin(added, [&](std::size_t start) { InsertAtGap(from + start); });
+    if (!added.empty() && BreakEndsAfter(units, from + added.size() - 1, m_length))
+        InsertAtGap(from + added.size());
 }
 
 void LineIndex::MoveGap(std::size_t line)

@@ -23,8 +23,8 @@ public:
     std::size_t Start(std::size_t line) const;
     std::size_t LineOf(std::size_t pos) const;
 
-    // Follows text, which just had `removed` units at from replaced by `added` units.
-    void Update(const GapBuffer& text, std::size_t from, std::size_t removed, std::size_t added);
+    // Follows text, which just had `removed` units at from replaced by `added`.
+    void Update(const GapBuffer& text, std::size_t from, std::size_t removed, std::u16string_view added);
 
 private:
     std::size_t GapLength() const { return m_gapEnd - m_gapStart; }

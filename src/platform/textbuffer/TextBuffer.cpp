@@ -36,7 +36,7 @@ struct TextBuffer::Impl {
     void Apply(std::size_t from, std::size_t to, std::u16string_view added)
     {
         text.Replace(from, to, added);
-        lines.Update(text, from, to - from, added.size());
+        lines.Update(text, from, to - from, added);
         const std::size_t last = lines.LineOf(from + added.size());
         for (std::size_t line = lines.LineOf(from); line <= last; ++line)
             longestLine = std::max(longestLine, LineEnd(static_cast<Line>(line)) - static_cast<Pos>(lines.Start(line)));
