@@ -161,10 +161,15 @@ std::string ApplyToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
         buffer.CloseUndoStep();
         model.CloseUndoStep();
         break;
-    case Edit::Kind::Adopt:
-        buffer.Adopt(std::u16string(edit.text));
+    case Edit::Kind::Adopt: {
+        // With room to spare, as a decoder leaves it: the buffer grows into it.
+        std::u16string text;
+        text.reserve(2 * edit.text.size());
+        text = edit.text;
+        buffer.Adopt(std::move(text));
         model.Set(edit.text);
         break;
+    }
     case Edit::Kind::Assign:
         buffer.Assign(edit.text);
         model.Set(edit.text);

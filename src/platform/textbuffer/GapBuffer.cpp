@@ -99,7 +99,7 @@ void GapBuffer::GrowGap(std::size_t pos, std::size_t atLeast)
         // The block has room (a decoder's output usually has): widen the gap in place.
         const std::size_t room = std::min(extra, m_store.capacity() - size);
         const std::size_t after = size - m_gapEnd;
-        m_store.ResizeInPlace(size + room);
+        m_store.GrowInPlace(size + room);
         MoveUnits(m_store.data() + m_gapEnd + room, m_store.data() + m_gapEnd, after);
         m_gapEnd += room;
         return;

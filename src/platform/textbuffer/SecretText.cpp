@@ -47,11 +47,9 @@ SecretText& SecretText::operator=(SecretText&& other) noexcept
     return *this;
 }
 
-void SecretText::ResizeInPlace(std::size_t size)
+void SecretText::GrowInPlace(std::size_t size)
 {
-    assert(size <= m_text.capacity());
-    if (size < m_text.size())
-        WipeUnits(m_text.data() + size, m_text.size() - size);
+    assert(m_text.size() <= size && size <= m_text.capacity());
     m_text.resize(size);
 }
 
