@@ -2,13 +2,14 @@
 
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "TextModel.h"
 #include "platform/textbuffer/TextBuffer.h"
 
 namespace {
 
-using Pos = TextBuffer::Pos;
 using Kind = TextBuffer::EditKind;
 
 // Units that make and break lines, and a few that must not.
