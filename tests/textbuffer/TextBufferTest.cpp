@@ -2,13 +2,14 @@
 
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "TextModel.h"
 #include "platform/textbuffer/TextBuffer.h"
 
 namespace {
 
-using Pos = TextBuffer::Pos;
 using Kind = TextBuffer::EditKind;
 
 // Units that make and break lines, and a few that must not.
@@ -30,44 +31,31 @@ TEST(TextBuffer, FollowsTheNaiveModelThroughRandomEditsUndoAndRedo)
         TextModel model;
         std::size_t caret = 0;
         for (int step = 0; step < 1500; ++step) {
-            const std::u16string before = model.Text();
+            Edit edit;
             const int action = std::uniform_int_distribution(0, 99)(random);
-            std::optional<TextBuffer::Change> change;
             if (action < 1) {
-                std::u16string text = RandomUnits(random, 40);
-                model.Set(text);
-                if (seed % 2) {
-                    buffer.Adopt(std::move(text));
-                } else {
-                    buffer.Assign(text);
-                }
+                edit.kind = seed % 2 ? Edit::Kind::Adopt : Edit::Kind::Assign;
+                edit.text = RandomUnits(random, 200);
             } else if (action < 12) {
-                change = buffer.Undo();
-                ASSERT_EQ(change.has_value(), model.Undo());
+                edit.kind = Edit::Kind::Undo;
             } else if (action < 18) {
-                change = buffer.Redo();
-                ASSERT_EQ(change.has_value(), model.Redo());
+                edit.kind = Edit::Kind::Redo;
             } else if (action < 21) {
-                buffer.CloseUndoStep();
-                model.CloseUndoStep();
+                edit.kind = Edit::Kind::CloseUndoStep;
             } else {
                 // Often typing on at the caret, so that steps join; else anywhere, over anything.
-                const bool typing = action < 60;
+                edit.typing = action < 60;
                 const std::size_t length = model.Text().size();
-                std::size_t from = std::min(caret, length), to = from;
-                if (!typing || action % 3 == 0) {
-                    from = std::uniform_int_distribution<std::size_t>(0, length)(random);
-                    to = std::min(length, from + std::uniform_int_distribution<std::size_t>(0, 4)(random));
+                edit.from = edit.to = std::min(caret, length);
+                if (!edit.typing || action % 3 == 0) {
+                    edit.from = std::uniform_int_distribution<std::size_t>(0, length)(random);
+                    edit.to = edit.from + std::uniform_int_distribution<std::size_t>(0, 4)(random);
                 }
-                const std::u16string text = RandomUnits(random, typing ? 2 : 6);
-                const bool changed = buffer.Replace(static_cast<Pos>(from), static_cast<Pos>(to), text, typing ? Kind::Typing : Kind::Other);
-                ASSERT_EQ(changed, model.Replace(from, to, text, typing));
-                caret = from + text.size();
+                // Now and then a paste long enough for the block-wise scan for breaks.
+                edit.text = RandomUnits(random, edit.typing ? 2 : action % 10 == 0 ? 100 : 6);
+                caret = edit.from + edit.text.size();
             }
-            if (change) {
-                ASSERT_EQ(ChangeMismatch(before, model.Text(), *change), "") << "step " << step;
-            }
-            ASSERT_EQ(Differences(buffer, model), "") << "step " << step;
+            ASSERT_EQ(ApplyToBoth(edit, buffer, model), "") << "step " << step;
         }
     }
 }
@@ -77,7 +65,7 @@ TEST(TextBuffer, JoinsAndSplitsBreaksAtTheEdgesOfAnEdit)
 {
     const struct {
         std::u16string text;
-        Pos from, to;
+        std::size_t from, to;
         std::u16string insert;
     } cases[] = {
         {u"a\rb", 2, 2, u"\n"},       // LF after CR: one CR LF
@@ -90,17 +78,12 @@ TEST(TextBuffer, JoinsAndSplitsBreaksAtTheEdgesOfAnEdit)
         {u"a\rb\nc", 1, 4, u"\r\n"},  // a break replaced across two
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        SCOPED_TRACE("case " + std::to_string(&c - cases));
         TextBuffer buffer;
         TextModel model;
-        buffer.Assign(c.text);
-        model.Set(c.text);
-        buffer.Replace(c.from, c.to, c.insert);
-        model.Replace(static_cast<std::size_t>(c.from), static_cast<std::size_t>(c.to), c.insert, false);
-        EXPECT_EQ(Differences(buffer, model), "");
-        buffer.Undo();
-        model.Undo();
-        EXPECT_EQ(Differences(buffer, model), "");
+        for (const Edit& edit : {Edit{Edit::Kind::Assign, 0, 0, c.text}, Edit{Edit::Kind::Replace, c.from, c.to, c.insert},
+                                 Edit{Edit::Kind::Undo, 0, 0, {}}, Edit{Edit::Kind::Redo, 0, 0, {}}})
+            EXPECT_EQ(ApplyToBoth(edit, buffer, model), "");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "TextModel.h"
 
 #include <algorithm>
+#include <optional>
 
 void TextModel::Set(std::u16string text)
 {
@@ -33,7 +34,7 @@ bool TextModel::Replace(std::size_t from, std::size_t to, const std::u16string& 
 
 bool TextModel::Undo()
 {
-    if (m_done == 0)
+    if (!CanUndo())
         return false;
     m_text = m_states[--m_done];
     m_typingEnd = kNone;
@@ -43,7 +44,7 @@ bool TextModel::Undo()
 
 bool TextModel::Redo()
 {
-    if (m_done + 1 >= m_states.size())
+    if (!CanRedo())
         return false;
     m_text = m_states[++m_done];
     m_typingEnd = kNone;
@@ -129,4 +130,58 @@ std::string ChangeMismatch(const std::u16string& before, const std::u16string& a
     std::u16string applied = before;
     applied.replace(position, removed, after, position, added);
     return applied == after ? std::string() : "change does not turn the text before into the text after";
+}
+
+std::string ApplyToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
+{
+    const std::u16string before = model.Text();
+    std::optional<TextBuffer::Change> change;
+    bool done = true;
+    bool modelDone = true;
+    switch (edit.kind) {
+    case Edit::Kind::Replace: {
+        const std::size_t to = std::min(edit.to, before.size());
+        const std::size_t from = std::min(edit.from, to);
+        done = buffer.Replace(static_cast<TextBuffer::Pos>(from), static_cast<TextBuffer::Pos>(to), edit.text,
+                              edit.typing ? TextBuffer::EditKind::Typing : TextBuffer::EditKind::Other);
+        modelDone = model.Replace(from, to, edit.text, edit.typing);
+        break;
+    }
+    case Edit::Kind::Undo:
+        change = buffer.Undo();
+        done = change.has_value();
+        modelDone = model.Undo();
+        break;
+    case Edit::Kind::Redo:
+        change = buffer.Redo();
+        done = change.has_value();
+        modelDone = model.Redo();
+        break;
+    case Edit::Kind::CloseUndoStep:
+        buffer.CloseUndoStep();
+        model.CloseUndoStep();
+        break;
+    case Edit::Kind::Adopt: {
+        // With room to spare, as a decoder leaves it: the buffer grows into it.
+        std::u16string text;
+        text.reserve(2 * edit.text.size());
+        text = edit.text;
+        buffer.Adopt(std::move(text));
+        model.Set(edit.text);
+        break;
+    }
+    case Edit::Kind::Assign:
+        buffer.Assign(edit.text);
+        model.Set(edit.text);
+        break;
+    }
+    if (done != modelDone)
+        return done ? "did an edit the model did not" : "did not do an edit the model did";
+    if (buffer.CanUndo() != model.CanUndo() || buffer.CanRedo() != model.CanRedo())
+        return "CanUndo or CanRedo differs";
+    if (change) {
+        if (std::string mismatch = ChangeMismatch(before, model.Text(), *change); !mismatch.empty())
+            return mismatch;
+    }
+    return Differences(buffer, model);
 }

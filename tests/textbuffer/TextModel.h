@@ -17,6 +17,8 @@ public:
     bool Undo();
     bool Redo();
     void CloseUndoStep() { m_typingEnd = kNone; }
+    bool CanUndo() const { return m_done > 0; }
+    bool CanRedo() const { return m_done + 1 < m_states.size(); }
 
     const std::u16string& Text() const { return m_text; }
     std::vector<std::size_t> LineStarts() const;
@@ -32,6 +34,20 @@ private:
     std::size_t m_typingEnd = kNone;       // where open typing continues
     std::size_t m_longestSeen = 0;
 };
+
+// One thing done to the text: tests and the fuzzer make these at random.
+struct Edit {
+    enum class Kind { Replace, Undo, Redo, CloseUndoStep, Adopt, Assign };
+    Kind kind = Kind::Replace;
+    std::size_t from = 0;  // Replace: clamped to the text
+    std::size_t to = 0;
+    std::u16string text;   // Replace, Adopt, Assign
+    bool typing = false;
+};
+
+// Does the edit to both; empty when the buffer then agrees with the model in every way the
+// view can see (results, the change for undo and redo, text, lines), else the first difference.
+std::string ApplyToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model);
 
 // Empty when the buffer shows exactly the model's text, lines and longest line; else the first
 // difference, described.

@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::size_t kHeader = 16;
 constexpr std::u16string_view kSecret = u"秘密のメモ#7Q";
+// What is searched for. Short, because a short text lives inside the string object (in the undo
+// history's array of steps); and not the first unit, which a string moved from overwrites itself.
+constexpr std::u16string_view kMarker = kSecret.substr(1, 2);
 
 struct Watch {
     bool on = false;
@@ -27,7 +30,7 @@ Watch g_watch;
 bool HoldsSecret(const void* block, std::size_t bytes)
 {
     const std::u16string_view units(static_cast<const char16_t*>(block), bytes / sizeof(char16_t));
-    return units.find(kSecret) != std::u16string_view::npos;
+    return units.find(kMarker) != std::u16string_view::npos;
 }
 
 void* Allocate(std::size_t bytes)
@@ -102,8 +105,10 @@ TEST(TextBufferWiping, FreesNoBlockThatStillHoldsTheText)
             buffer.Replace(static_cast<TextBuffer::Pos>(100 + i), static_cast<TextBuffer::Pos>(100 + i),
                            kSecret.substr(i % kSecret.size(), 1), TextBuffer::EditKind::Typing);
         buffer.Replace(0, 4000, u"");  // a step that holds removed text
-        buffer.Undo();
-        buffer.Undo();
+        for (TextBuffer::Pos i = 0; i < 100; ++i)
+            buffer.Replace(i, i + 1, kSecret.substr(0, 3));  // steps held in the history's own array
+        for (int i = 0; i < 60; ++i)
+            buffer.Undo();
         buffer.Replace(5, 5, u"x");  // drops the redo branch
         buffer.Assign(second);
         buffer.Replace(0, 0, kSecret);

@@ -64,10 +64,13 @@ std::u16string_view GapBuffer::Whole() const
 void GapBuffer::Replace(std::size_t from, std::size_t to, std::u16string_view text)
 {
     assert(from <= to && to <= Length());
+    const std::size_t removed = to - from;
+    // Growing first: a new block is laid out with its gap at `from` right away, and a gap widened
+    // in place at the end of the text (as after Adopt) moves nothing.
+    if (GapLength() + removed < text.size())
+        GrowGap(from, text.size() - removed);
     MoveGap(from);
-    m_gapEnd += to - from;
-    if (GapLength() < text.size())
-        GrowGap(text.size());
+    m_gapEnd += removed;
     MoveUnits(m_store.data() + m_gapStart, text.data(), text.size());
     m_gapStart += text.size();
 }
@@ -88,24 +91,33 @@ void GapBuffer::MoveGap(std::size_t pos)
     }
 }
 
-void GapBuffer::GrowGap(std::size_t atLeast)
+void GapBuffer::GrowGap(std::size_t pos, std::size_t atLeast)
 {
     const std::size_t size = m_store.size();
-    const std::size_t after = size - m_gapEnd;
-    std::size_t extra = atLeast - GapLength() + SpareRoom(Length());
+    const std::size_t extra = atLeast - GapLength() + SpareRoom(Length());
     if (size + atLeast - GapLength() <= m_store.capacity()) {
         // The block has room (a decoder's output usually has): widen the gap in place.
-        extra = std::min(extra, m_store.capacity() - size);
-        m_store.ResizeInPlace(size + extra);
-        MoveUnits(m_store.data() + m_gapEnd + extra, m_store.data() + m_gapEnd, after);
-        m_gapEnd += extra;
+        const std::size_t room = std::min(extra, m_store.capacity() - size);
+        const std::size_t after = size - m_gapEnd;
+        m_store.GrowInPlace(size + room);
+        MoveUnits(m_store.data() + m_gapEnd + room, m_store.data() + m_gapEnd, after);
+        m_gapEnd += room;
         return;
     }
+    const std::size_t length = Length();
     std::u16string grown;
-    grown.reserve(size + extra);
-    grown.append(m_store.data(), m_gapStart);
-    grown.resize(m_gapEnd + extra);
-    grown.append(m_store.data() + m_gapEnd, after);
+    grown.reserve(length + GapLength() + extra);
+    AppendText(grown, 0, pos);
+    grown.resize(grown.size() + GapLength() + extra);
+    AppendText(grown, pos, length);
+    m_gapEnd = pos + GapLength() + extra;
+    m_gapStart = pos;
     m_store = SecretText(std::move(grown));
-    m_gapEnd += extra;
+}
+
+void GapBuffer::AppendText(std::u16string& out, std::size_t from, std::size_t to) const
+{
+    const std::size_t size = out.size();
+    out.resize(size + (to - from));
+    Copy(from, to, out.data() + size);
 }

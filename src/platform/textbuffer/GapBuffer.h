@@ -28,7 +28,9 @@ public:
 private:
     std::size_t GapLength() const { return m_gapEnd - m_gapStart; }
     void MoveGap(std::size_t pos);
-    void GrowGap(std::size_t atLeast);
+    // Makes the gap at least `atLeast` units long, placing it at pos when the text moves to a new block.
+    void GrowGap(std::size_t pos, std::size_t atLeast);
+    void AppendText(std::u16string& out, std::size_t from, std::size_t to) const;
 
     SecretText m_store;  // [0, gapStart) text, [gapStart, gapEnd) gap, [gapEnd, size) text
     std::size_t m_gapStart = 0;

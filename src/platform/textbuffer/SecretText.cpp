@@ -32,10 +32,10 @@ SecretText::~SecretText()
     Clear();
 }
 
+// A SecretText moved from wipes what its small buffer kept when it is cleared or destroyed.
 SecretText::SecretText(SecretText&& other) noexcept
     : m_text(std::move(other.m_text))
 {
-    WipeMovedFrom(other.m_text);
 }
 
 SecretText& SecretText::operator=(SecretText&& other) noexcept
@@ -43,16 +43,13 @@ SecretText& SecretText::operator=(SecretText&& other) noexcept
     if (this != &other) {
         Clear();
         m_text = std::move(other.m_text);
-        WipeMovedFrom(other.m_text);
     }
     return *this;
 }
 
-void SecretText::ResizeInPlace(std::size_t size)
+void SecretText::GrowInPlace(std::size_t size)
 {
-    assert(size <= m_text.capacity());
-    if (size < m_text.size())
-        WipeUnits(m_text.data() + size, m_text.size() - size);
+    assert(m_text.size() <= size && size <= m_text.capacity());
     m_text.resize(size);
 }
 

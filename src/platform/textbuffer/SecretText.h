@@ -23,8 +23,8 @@ public:
     const char16_t* data() const { return m_text.data(); }
     std::u16string_view view() const { return m_text; }
 
-    // Grows or shrinks within the capacity: never moves the text to another block.
-    void ResizeInPlace(std::size_t size);
+    // Lengthens the text with zeros within the capacity: never moves it to another block.
+    void GrowInPlace(std::size_t size);
     // Appends text; when it does not fit, the text moves to a new block and the old one is wiped.
     void Append(std::u16string_view text);
     // Wipes the text and frees its memory.

@@ -36,10 +36,17 @@ struct TextBuffer::Impl {
     void Apply(std::size_t from, std::size_t to, std::u16string_view added)
     {
         text.Replace(from, to, added);
-        lines.Update(text, from, to - from, added.size());
+        lines.Update(text, from, to - from, added);
         const std::size_t last = lines.LineOf(from + added.size());
         for (std::size_t line = lines.LineOf(from); line <= last; ++line)
             longestLine = std::max(longestLine, LineEnd(static_cast<Line>(line)) - static_cast<Pos>(lines.Start(line)));
+    }
+
+    // Puts back one side of a history step where the other side is now.
+    Change Restore(std::size_t position, const SecretText& current, const SecretText& restored)
+    {
+        Apply(position, position + current.size(), restored.view());
+        return {static_cast<Pos>(position), static_cast<Pos>(current.size()), static_cast<Pos>(restored.size())};
     }
 
     SecretText CopyOut(std::size_t from, std::size_t to) const
@@ -149,9 +156,7 @@ std::optional<TextBuffer::Change> TextBuffer::Undo()
     if (!CanUndo())
         return std::nullopt;
     const EditHistory::Step& step = m_impl->history.NextUndo();
-    const Change change{static_cast<Pos>(step.position), static_cast<Pos>(step.added.size()),
-                        static_cast<Pos>(step.removed.size())};
-    m_impl->Apply(step.position, step.position + step.added.size(), step.removed.view());
+    const Change change = m_impl->Restore(step.position, step.added, step.removed);
     m_impl->history.Undone();
     return change;
 }
@@ -161,9 +166,7 @@ std::optional<TextBuffer::Change> TextBuffer::Redo()
     if (!CanRedo())
         return std::nullopt;
     const EditHistory::Step& step = m_impl->history.NextRedo();
-    const Change change{static_cast<Pos>(step.position), static_cast<Pos>(step.removed.size()),
-                        static_cast<Pos>(step.added.size())};
-    m_impl->Apply(step.position, step.position + step.removed.size(), step.added.view());
+    const Change change = m_impl->Restore(step.position, step.removed, step.added);
     m_impl->history.Redone();
     return change;
 }
