@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -53,17 +54,22 @@ std::uint64_t CFileReader::GetLength() const
 bool CFileReader::ReadAll(std::vector<std::uint8_t>& bytes)
 {
     QFile& file = m_impl->file;
-    bytes.resize(static_cast<std::size_t>(file.size()));
-    qint64 done = 0;
-    while (done < static_cast<qint64>(bytes.size())) {
-        const qint64 n = file.read(reinterpret_cast<char*>(bytes.data()) + done, static_cast<qint64>(bytes.size()) - done);
+    const qint64 size = file.size();
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(size));
+    // Through a small block rather than into a resized buffer: resizing would first fill the
+    // whole file's length with zeros, a pass as long as the read itself for a long note.
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<qint64>(size, 1 << 20)));
+    while (static_cast<qint64>(bytes.size()) < size) {
+        const qint64 wanted = std::min<qint64>(static_cast<qint64>(block.size()), size - static_cast<qint64>(bytes.size()));
+        const qint64 n = file.read(reinterpret_cast<char*>(block.data()), wanted);
         if (n <= 0) {
             const QString detail = n < 0 ? file.errorString() : QStringLiteral("ファイルが途中で終わっています。");
             bytes.clear();
             ReportFileError(file.fileName(), "読み込み", detail);
             return false;
         }
-        done += n;
+        bytes.insert(bytes.end(), block.data(), block.data() + n);
     }
     return true;
 }
