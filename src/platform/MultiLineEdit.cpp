@@ -56,6 +56,7 @@ CMultiLineEdit::~CMultiLineEdit()
 
 void CMultiLineEdit::SetText(const QString& text)
 {
+    ClearPreedit();
     QString old = TextForReader();
     m_buffer.Assign(textview::Units(text));
     TextReplaced(std::move(old));
@@ -63,6 +64,7 @@ void CMultiLineEdit::SetText(const QString& text)
 
 void CMultiLineEdit::SetText(std::u16string&& text)
 {
+    ClearPreedit();
     QString old = TextForReader();
     m_buffer.Adopt(std::move(text));
     TextReplaced(std::move(old));
@@ -75,7 +77,6 @@ QString CMultiLineEdit::TextForReader() const
 
 void CMultiLineEdit::TextReplaced(QString&& oldText)
 {
-    ClearPreedit();
     m_layouts.Clear();
     m_lineBreak = FirstLineBreak(m_buffer);
     m_caret = m_anchor = 0;
@@ -173,7 +174,10 @@ bool CMultiLineEdit::ReplaceRange(Pos from, Pos to, std::u16string_view text, Te
     const TextBuffer::Line line = m_buffer.LineOf(from);
     if (!m_buffer.Replace(from, to, text, kind))
         return false;
-    m_layouts.Invalidate(line, lines != m_buffer.LineCount() || m_buffer.LineOf(from) != line);
+    // Only an edit that leaves one line one line keeps the other lines' layouts right; one
+    // across lines changes the count or ends on a later line.
+    const bool linesChanged = lines != m_buffer.LineCount() || m_buffer.LineOf(from + static_cast<Pos>(text.size())) != line;
+    m_layouts.Invalidate(line, linesChanged);
     m_anchor = m_caret = from + static_cast<Pos>(text.size());
     if (QAccessible::isActive()) {
         const QString inserted = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));

@@ -383,6 +383,41 @@ private slots:
         QCOMPARE(edit->SelEnd(), 20);
     }
 
+    void editsRedrawEveryLineTheyTouch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("two lines stay two") << QStringLiteral("aaaa\r\nbbbbbbbb\r\ncc") << 2 << 7 << QStringLiteral("x\r\ny");
+        QTest::newRow("a line joins the next") << QStringLiteral("one\ntwo\nthree") << 3 << 4 << QString();
+        QTest::newRow("a break goes in") << QStringLiteral("onetwo\nthree") << 3 << 3 << QStringLiteral("\n");
+        QTest::newRow("within a line") << QStringLiteral("abc\rdef") << 1 << 2 << QStringLiteral("XYZ");
+    }
+
+    void editsRedrawEveryLineTheyTouch()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, inserted);
+        CMultiLineEdit edited;
+        edited.resize(300, 150);
+        edited.SetText(text);
+        Paint(&edited);
+        edited.SetSel(from, to);
+        edited.ReplaceSel(inserted);
+        edited.SetSel(0, 0);
+
+        CMultiLineEdit fresh;
+        fresh.resize(300, 150);
+        fresh.SetText(edited.GetText());
+        CMultiLineEdit empty;
+        empty.resize(300, 150);
+        QVERIFY(empty.viewport()->grab().toImage() != fresh.viewport()->grab().toImage());
+        QCOMPARE(edited.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
+    }
+
     void longLineScrollsSidewaysAtEveryWidth()
     {
         MainWindow w;

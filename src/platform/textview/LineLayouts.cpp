@@ -78,9 +78,9 @@ void LineLayouts::Clear()
     m_widest = 0;
 }
 
-void LineLayouts::Invalidate(Line line, bool linesShifted)
+void LineLayouts::Invalidate(Line line, bool linesChanged)
 {
-    if (!linesShifted) {
+    if (!linesChanged) {
         m_lines.erase(line);
         return;
     }
@@ -98,7 +98,7 @@ void LineLayouts::SetPreedit(Pos pos, const QString& text, const QList<QTextLayo
 {
     for (Pos at : {m_preeditPos, text.isEmpty() ? Pos(-1) : pos}) {
         if (at >= 0)
-            m_lines.erase(m_buffer.LineOf(at));
+            m_lines.erase(m_buffer.LineOf(std::min(at, m_buffer.Length())));
     }
     m_preeditPos = text.isEmpty() ? -1 : pos;
     m_preedit = text;

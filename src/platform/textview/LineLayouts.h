@@ -62,9 +62,8 @@ public:
     // The input method's text shown at pos, or none when text is empty.
     void SetPreedit(Pos pos, const QString& text, const QList<QTextLayout::FormatRange>& formats);
 
-    // After an edit: the lines from `line` on are laid out again; when the number of lines
-    // did not change, only that line.
-    void Invalidate(Line line, bool linesShifted);
+    // After an edit: that line is laid out again, and with linesChanged every line after it.
+    void Invalidate(Line line, bool linesChanged);
     void KeepOnly(Line first, Line last, Line alsoKeep);
     // Drops every layout and the measured widths (text or font replaced).
     void Clear();
