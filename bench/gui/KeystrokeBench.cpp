@@ -1,8 +1,9 @@
 // Cost of one keystroke at the end of a long note: the character goes into the edit field,
 // the change notification marks the document and the count label is rewritten. The second
-// benchmark adds what a screen reader asks after each keystroke; run under a display with
-// QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (and QT_QPA_PLATFORM=xcb), the field's own
-// accessibility events are raised too.
+// benchmark adds what a screen reader asks after each keystroke; the third types at the end
+// of a note that is one long line. Run under a display with QT_QPA_PLATFORM=xcb and
+// QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (and an accessibility bus), the field's own
+// accessibility events are raised too: the counter accessibility_active says so.
 
 #include "platform/Application.h"
 #include "platform/MultiLineEdit.h"
@@ -18,14 +19,17 @@
 
 namespace {
 
-void TypeAtEnd(benchmark::State& state, bool askLikeAReader)
+void TypeAtEnd(benchmark::State& state, bool askLikeAReader, bool oneLine = false)
 {
     CSorikaiDlg dlg;
     AfxSetMainWnd(&dlg);
     dlg.Create();
     dlg.show();
     CMultiLineEdit* edit = dlg.EditField();
-    edit->SetText(LongText(state.range(0) << 20).toStdU16String());
+    QString text = LongText(state.range(0) << 20);
+    if (oneLine)
+        text.remove(QStringLiteral("\r\n"));
+    edit->SetText(text.toStdU16String());
     edit->SetSel(edit->GetTextLength(), edit->GetTextLength());
     QApplication::processEvents();
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
@@ -60,7 +64,14 @@ void BM_KeystrokeAtEndWithScreenReader(benchmark::State& state)
     TypeAtEnd(state, true);
 }
 
+// A pasted blob: the whole note one line long.
+void BM_KeystrokeAtEndOfOneLine(benchmark::State& state)
+{
+    TypeAtEnd(state, false, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_KeystrokeAtEnd)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeAtEndWithScreenReader)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeAtEndOfOneLine)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
