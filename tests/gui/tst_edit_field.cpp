@@ -7,11 +7,13 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -416,6 +418,37 @@ private slots:
         empty.resize(300, 150);
         QVERIFY(empty.viewport()->grab().toImage() != fresh.viewport()->grab().toImage());
         QCOMPARE(edited.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
+    }
+
+    void theContextMenuIsInJapaneseAndEdits()
+    {
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        edit->SetText(QStringLiteral("keep cut"));
+        edit->SetSel(4, 8);
+        QStringList items;
+        // Chooses 削除 once the menu is up.
+        QTimer::singleShot(0, edit, [&items] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    items.append(action->text());
+            }
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("削除"))
+                    action->trigger();
+            }
+            menu->close();
+        });
+        const QPoint centre = edit->viewport()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centre, edit->viewport()->mapToGlobal(centre));
+        QApplication::sendEvent(edit->viewport(), &event);
+        QCOMPARE(items, QStringList({QStringLiteral("元に戻す"), QStringLiteral("やり直し"), QStringLiteral("切り取り"),
+                                     QStringLiteral("コピー"), QStringLiteral("貼り付け"), QStringLiteral("削除"),
+                                     QStringLiteral("すべて選択")}));
+        QCOMPARE(edit->GetText(), QStringLiteral("keep"));
+        QVERIFY(w.dlg.m_bModified);
     }
 
     void longLineScrollsSidewaysAtEveryWidth()
