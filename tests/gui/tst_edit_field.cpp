@@ -373,6 +373,10 @@ private slots:
         QTest::mouseDClick(view, Qt::LeftButton, {}, inBeta);
         QCOMPARE(edit->SelStart(), 6);
         QCOMPARE(edit->SelEnd(), 10);
+        // A third click soon after takes the line with its break.
+        QTest::mouseClick(view, Qt::LeftButton, {}, inBeta);
+        QCOMPARE(edit->SelStart(), 0);
+        QCOMPARE(edit->SelEnd(), 18);
         // Press at one point, move to another on the next line.
         QTest::mouseClick(view, Qt::LeftButton, {}, edit->CharacterRect(0).center() - view->pos(), 600);
         QTest::mousePress(view, Qt::LeftButton, {}, edit->CharacterRect(2).center() - view->pos());
