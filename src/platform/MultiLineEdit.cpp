@@ -180,7 +180,7 @@ bool CMultiLineEdit::ReplaceRange(Pos from, Pos to, std::u16string_view text, Te
     m_layouts.Invalidate(line, linesChanged);
     m_anchor = m_caret = from + static_cast<Pos>(text.size());
     if (QAccessible::isActive()) {
-        const QString inserted = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+        QString inserted = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
         if (removed.isEmpty()) {
             QAccessibleTextInsertEvent event(this, static_cast<int>(from), inserted);
             QAccessible::updateAccessibility(&event);
@@ -192,6 +192,7 @@ bool CMultiLineEdit::ReplaceRange(Pos from, Pos to, std::u16string_view text, Te
             QAccessible::updateAccessibility(&event);
         }
         textview::WipeString(removed);
+        textview::WipeString(inserted);
     }
     AfterEdit();
     return true;
@@ -227,11 +228,14 @@ void CMultiLineEdit::ApplyHistoryStep(const std::optional<TextBuffer::Change>& c
     m_layouts.Invalidate(m_buffer.LineOf(std::min(change->position, m_buffer.Length())), true);
     m_anchor = m_caret = ClampPos(change->position + change->added);
     if (QAccessible::isActive()) {
-        // The history does not say which units went; their number keeps a reader in step.
-        QAccessibleTextUpdateEvent event(this, static_cast<int>(change->position),
-                                         QString(static_cast<qsizetype>(change->removed), QChar(0xFFFC)),
-                                         textview::TextSlice(m_buffer, change->position, change->position + change->added));
-        QAccessible::updateAccessibility(&event);
+        QString added = textview::TextSlice(m_buffer, change->position, change->position + change->added);
+        {
+            // The history does not say which units went; their number keeps a reader in step.
+            QAccessibleTextUpdateEvent event(this, static_cast<int>(change->position),
+                                             QString(static_cast<qsizetype>(change->removed), QChar(0xFFFC)), added);
+            QAccessible::updateAccessibility(&event);
+        }
+        textview::WipeString(added);
     }
     AfterEdit();
 }
