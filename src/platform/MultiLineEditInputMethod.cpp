@@ -45,7 +45,7 @@ void CMultiLineEdit::inputMethodEvent(QInputMethodEvent* event)
                      TextBuffer::EditKind::Typing);
     }
 
-    QString preedit = event->preeditString();
+    const QString preedit = event->preeditString();
     QList<QTextLayout::FormatRange> formats;
     m_preeditCursor = static_cast<int>(preedit.size());
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
@@ -60,7 +60,8 @@ void CMultiLineEdit::inputMethodEvent(QInputMethodEvent* event)
             SelectRange(ClampPos(windowStart + attribute.start), ClampPos(windowStart + attribute.start + attribute.length));
         }
     }
-    if (preedit != m_preedit) {
+    // Applied even when the reading is the same: a conversion changes only its formats.
+    if (!preedit.isEmpty() || !m_preedit.isEmpty()) {
         textview::WipeString(m_preedit);
         m_preedit = preedit;
         m_layouts.SetPreedit(m_caret, m_preedit, formats);

@@ -39,10 +39,12 @@ void Paint(CMultiLineEdit* edit)
     edit->viewport()->grab();
 }
 
-void SendInputMethod(QWidget* widget, const QString& preedit, const QString& commit, int replaceFrom = 0, int replaceLength = 0)
+// An input-method event; the caret in the reading sits at its end unless preeditCursor says.
+void SendInputMethod(QWidget* widget, const QString& preedit, const QString& commit, int replaceFrom = 0,
+                     int replaceLength = 0, int preeditCursor = -1)
 {
     QList<QInputMethodEvent::Attribute> attributes;
-    attributes.append({QInputMethodEvent::Cursor, static_cast<int>(preedit.size()), 1});
+    attributes.append({QInputMethodEvent::Cursor, preeditCursor < 0 ? static_cast<int>(preedit.size()) : preeditCursor, 1});
     QInputMethodEvent event(preedit, attributes);
     event.setCommitString(commit, replaceFrom, replaceLength);
     QApplication::sendEvent(widget, &event);
@@ -203,8 +205,18 @@ private slots:
         QCOMPARE(w.countLabel(), Count(1));
         const QRect caretWithPreedit = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         QVERIFY(caretWithPreedit.x() > caretBefore.x());
+        // The same reading with its caret moved back (as while converting) is drawn anew.
+        SendInputMethod(edit, QStringLiteral("にほんご"), QString(), 0, 0, 2);
+        const QRect caretInside = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY(caretInside.x() > caretBefore.x() && caretInside.x() < caretWithPreedit.x());
         Paint(edit);
-        SendInputMethod(edit, QString(), QStringLiteral("日本語"));
+        // A part lands while the same reading stays shown after it.
+        SendInputMethod(edit, QStringLiteral("にほんご"), QStringLiteral("日本"));
+        QCOMPARE(edit->GetText(), QStringLiteral("x日本"));
+        const QRect caretAfterReading = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        SendInputMethod(edit, QStringLiteral("ご"), QString());
+        QVERIFY(caretAfterReading.x() > edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x());
+        SendInputMethod(edit, QString(), QStringLiteral("語"));
         QCOMPARE(edit->GetText(), QStringLiteral("x日本語"));
         QCOMPARE(w.countLabel(), Count(4));
         QCOMPARE(edit->inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
