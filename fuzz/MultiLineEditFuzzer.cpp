@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QTextDocument>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -19,53 +19,107 @@ QString TakeText(FuzzedDataProvider& provider, std::size_t maxUnits)
     return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
 }
 
-// Qt's document also starts a block at U+2029 and at its frame marks U+FDD0 and U+FDD1,
-// so the field gives these back as line breaks.
-bool IsBreak(QChar c)
-{
-    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
-}
-
-// Every break of the text (CR LF or a single break character) written as lineBreak.
-QString WithBreaks(const QString& text, const QString& lineBreak)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (IsBreak(text[i])) {
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            out += lineBreak;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 void Select(CMultiLineEdit& edit, FuzzedDataProvider& provider)
 {
-    const int last = edit.document()->characterCount() - 1;
+    const int last = edit.GetTextLength();
     const int start = provider.ConsumeIntegralInRange(0, last);
     edit.SetSel(start, provider.ConsumeIntegralInRange(0, last));
 }
 
-void PressKey(CMultiLineEdit& edit, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void PressKey(CMultiLineEdit& edit, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
 {
-    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(&edit, &event);
 }
 
+void SendInputMethod(CMultiLineEdit& edit, const QString& preedit, const QString& commit)
+{
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QCoreApplication::sendEvent(&edit, &event);
+}
+
+// The text with the selection replaced: what an insertion must give.
+QString Replaced(const QString& text, const CMultiLineEdit& edit, const QString& inserted)
+{
+    return text.left(edit.SelStart()) + inserted + text.mid(edit.SelEnd());
+}
+
+// One edit, checked against what it must do to the text.
 void Edit(CMultiLineEdit& edit, FuzzedDataProvider& provider)
 {
     Select(edit, provider);
-    switch (provider.ConsumeIntegralInRange(0, 6)) {
-    case 0: edit.insertPlainText(TakeText(provider, 8)); break;
-    case 1: PressKey(edit, Qt::Key_Return); break;
-    case 2: PressKey(edit, Qt::Key_Return, Qt::ShiftModifier); break;
-    case 3: PressKey(edit, Qt::Key_Backspace); break;
-    case 4: PressKey(edit, Qt::Key_Delete); break;
-    case 5: edit.undo(); break;
-    case 6: edit.redo(); break;
+    const QString before = edit.GetText();
+    switch (provider.ConsumeIntegralInRange(0, 8)) {
+    case 0: {
+        const QString text = TakeText(provider, 8);
+        const QString expected = Replaced(before, edit, text);
+        edit.ReplaceSel(text);
+        Require(edit.GetText() == expected, "an insertion puts the text in as it is");
+        break;
+    }
+    case 1:
+    case 2: {
+        const QString expected = Replaced(before, edit, edit.LineBreak());
+        PressKey(edit, Qt::Key_Return, provider.ConsumeBool() ? Qt::ShiftModifier : Qt::NoModifier);
+        Require(edit.GetText() == expected, "Enter inserts the text's first break");
+        break;
+    }
+    case 3:
+    case 4: {
+        const bool backspace = provider.ConsumeBool();
+        const bool selection = edit.SelStart() != edit.SelEnd();
+        const qsizetype caret = edit.Caret();
+        PressKey(edit, backspace ? Qt::Key_Backspace : Qt::Key_Delete);
+        const QString after = edit.GetText();
+        const qsizetype removed = before.size() - after.size();
+        const qsizetype from = selection ? edit.Caret() : backspace ? caret - removed : caret;
+        Require(removed >= 0 && after == before.left(from) + before.mid(from + removed), "a deletion removes one stretch");
+        Require(selection || removed > 0 || (backspace ? caret == 0 : caret == before.size()), "a deletion removes something");
+        break;
+    }
+    case 5: {
+        edit.undo();
+        const QString undone = edit.GetText();
+        if (undone == before)
+            break;  // nothing to undo
+        edit.redo();
+        Require(edit.GetText() == before, "redo gives back what undo took");
+        edit.undo();
+        Require(edit.GetText() == undone, "undo after redo is the same undo");
+        break;
+    }
+    case 6: {
+        const QString reading = TakeText(provider, 4);
+        const QString commit = TakeText(provider, 4);
+        // An empty commit replaces nothing, not even a selection.
+        const QString expected = commit.isEmpty() ? before : Replaced(before, edit, commit);
+        SendInputMethod(edit, reading, {});
+        Require(edit.GetText() == before, "a reading is no text yet");
+        if (provider.ConsumeBool()) {
+            SendInputMethod(edit, {}, commit);
+            Require(edit.GetText() == expected, "a commit lands as it is");
+        } else {
+            // Cancelled, then committed again by the input context as focus leaves.
+            SendInputMethod(edit, {}, {});
+            SendInputMethod(edit, {}, reading);
+            Require(edit.GetText() == before, "a cancelled reading never lands");
+        }
+        break;
+    }
+    case 7: {
+        const QString typed = TakeText(provider, 2);
+        PressKey(edit, Qt::Key_unknown, Qt::NoModifier, typed);
+        break;
+    }
+    case 8: {
+        const int moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End};
+        const int key = moves[provider.ConsumeIntegralInRange(0, 5)];
+        PressKey(edit, key, provider.ConsumeBool() ? Qt::ShiftModifier : Qt::NoModifier);
+        Require(edit.GetText() == before, "moving the caret changes no text");
+        Require(edit.Caret() >= 0 && edit.Caret() <= edit.GetTextLength(), "the caret stays in the text");
+        break;
+    }
     }
 }
 
@@ -83,27 +137,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider provider(data, size);
     CMultiLineEdit edit;
+    edit.resize(200, 100);
     int changes = 0;
     QObject::connect(&edit, &CMultiLineEdit::changed, [&changes] { ++changes; });
 
     const QString text = TakeText(provider, 256);
     edit.SetText(text);
     Require(changes == 0, "text put in as a whole is no change");
-    Require(edit.GetText() == WithBreaks(text, edit.LineBreak()), "the text reads back with its own break");
+    Require(edit.GetText() == text, "the text reads back exactly");
 
     while (provider.remaining_bytes() > 0) {
         const QString before = edit.GetText();
+        changes = 0;
         Edit(edit, provider);
         const QString after = edit.GetText();
         Require(after.size() == edit.GetTextLength(), "the length is that of the text");
-        Require(after == WithBreaks(after, edit.LineBreak()), "every break is the document's break");
-        Require(after == before || changes > 0, "an edit that changes the text is reported");
-        changes = 0;
+        Require((after != before) == (changes > 0), "exactly the edits that change the text are reported");
+        edit.viewport()->grab();
     }
 
     // Saving and opening again keeps the text.
     const QString saved = edit.GetText();
-    edit.SetText(saved);
+    edit.SetText(saved.toStdU16String());
     Require(edit.GetText() == saved, "the text read back is the text put in");
     return 0;
 }

@@ -3,7 +3,8 @@
 # field (bench/gui/BarePlainTextEdit.cpp) under Xvfb and prints, side by side, the medians over
 # RUNS runs of: the time until the window shows the file and the
 # program is idle, the CPU time it used by then, and its peak memory. The notes are Japanese
-# lines of 80 characters with CR LF breaks (1, 10 and 100 MB) and one 100 MB line.
+# lines of 80 characters with CR LF breaks (1, 10 and 100 MB) and one 100 MB line; NOTES may
+# also name single lines of other sizes (single_line_10MB).
 # Usage: bench/large/large_notes.sh [BUILD_DIR]   (default: build)
 # Environment: RUNS (3); LIMIT_S (120; a run that reaches it is not repeated); NOTES_DIR
 # (where the notes are written, default /tmp/sorikai-large-notes); NOTES (which to run).
@@ -33,7 +34,7 @@ for note in "${notes[@]}"; do
     [ -s "$file" ] && continue
     case $note in
         lines_*MB) python3 "$here/make_note.py" $((${note//[!0-9]/} * 1000000)) "$file" ;;
-        single_line_100MB) python3 "$here/make_note.py" 100000000 --single-line "$file" ;;
+        single_line_*MB) python3 "$here/make_note.py" $((${note//[!0-9]/} * 1000000)) --single-line "$file" ;;
         *) echo "unknown note $note" >&2; exit 1 ;;
     esac
 done

@@ -62,6 +62,11 @@ corpora = {
         "none": edit("no break", b"\x00\x00\x00\x07"),
         "separators": edit("a\u2029b\uFDD0c\uFDD1d\u2028e\r\n", b"\x00\x01\x02"),
     },
+    # Any bytes drive the edits; these only start the search with breaks, undo and redo in play.
+    "text_buffer": {
+        "breaks": bytes([0, 1, 0, 1, 2, 3, 0, 1, 1, 0, 40, 0, 1, 2, 3, 4, 5, 6, 7] * 4),
+        "undo_redo": bytes(range(64)) * 2,
+    },
 }
 
 for target, seeds in corpora.items():

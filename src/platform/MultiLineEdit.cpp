@@ -1,147 +1,270 @@
 #include "platform/MultiLineEdit.h"
 
-#include "platform/DroppedFile.h"
+#include "platform/MultiLineEditAccessible.h"
+#include "platform/textview/DisplayText.h"
 
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QResizeEvent>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+
+#include <algorithm>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString FirstLineBreak(const QString& text)
+QString FirstLineBreak(const TextBuffer& buffer)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n')
-            return QStringLiteral("\n");
-        if (text[i] == u'\r')
-            return i + 1 < text.size() && text[i + 1] == u'\n' ? kCrLf : QStringLiteral("\r");
-    }
-    return kCrLf;
+    if (buffer.LineCount() < 2)
+        return kCrLf;
+    const TextBuffer::Pos at = buffer.LineEnd(0);
+    if (buffer.At(at) == u'\n')
+        return QStringLiteral("\n");
+    return at + 1 < buffer.Length() && buffer.At(at + 1) == u'\n' ? kCrLf : QStringLiteral("\r");
 }
 
 } // namespace
 
 CMultiLineEdit::CMultiLineEdit(QWidget* parent)
-    : QPlainTextEdit(parent), m_lineBreak(kCrLf)
+    : QAbstractScrollArea(parent), m_layouts(m_buffer), m_lineBreak(kCrLf)
 {
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    InstallMultiLineEditAccessibility();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(document(), &QTextDocument::contentsChange, this, &CMultiLineEdit::OnContentsChange);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setInputMethodHints(Qt::ImhMultiLine);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    m_layouts.SetFont(font());
+    UpdateScrollRanges();
+}
+
+CMultiLineEdit::~CMultiLineEdit()
+{
+    m_layouts.SetPreedit(0, QString(), {});
+    m_layouts.Clear();
+    textview::WipeString(m_preedit);
 }
 
 void CMultiLineEdit::SetText(const QString& text)
 {
-    m_lineBreak = FirstLineBreak(text);
-    m_settingText = true;
-    setPlainText(text);
-    m_settingText = false;
+    ClearPreedit();
+    QString old = TextForReader();
+    m_buffer.Assign(textview::Units(text));
+    TextReplaced(std::move(old));
+}
+
+void CMultiLineEdit::SetText(std::u16string&& text)
+{
+    ClearPreedit();
+    QString old = TextForReader();
+    m_buffer.Adopt(std::move(text));
+    TextReplaced(std::move(old));
+}
+
+QString CMultiLineEdit::TextForReader() const
+{
+    return QAccessible::isActive() ? GetText() : QString();
+}
+
+void CMultiLineEdit::TextReplaced(QString&& oldText)
+{
+    m_layouts.Clear();
+    m_lineBreak = FirstLineBreak(m_buffer);
+    m_caret = m_anchor = 0;
+    m_desiredX = -1;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    UpdateScrollRanges();
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QString newText = GetText();
+        QAccessibleTextUpdateEvent event(this, 0, oldText, newText);
+        QAccessible::updateAccessibility(&event);
+        textview::WipeString(newText);
+    }
+    textview::WipeString(oldText);
+    NotifyCaretMoved();
 }
 
 QString CMultiLineEdit::GetText() const
 {
-    // Block by block into one buffer of the final size: a copy of the raw text with its
-    // separators replaced afterwards would touch the whole text twice more.
-    QString text;
-    text.reserve(GetTextLength());
-    const QTextBlock first = document()->begin();
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        if (block != first)
-            text += m_lineBreak;
-        text += block.text();
-    }
-    return text;
+    return textview::TextSlice(m_buffer, 0, m_buffer.Length());
 }
 
 int CMultiLineEdit::GetTextLength() const
 {
-    const QTextDocument* doc = document();
-    const int breaks = doc->blockCount() - 1;
-    // characterCount() holds one separator per block, the last block's included.
-    const int characters = doc->characterCount() - 1 - breaks;
-    return characters + breaks * static_cast<int>(m_lineBreak.size());
+    return static_cast<int>(m_buffer.Length());
 }
 
-void CMultiLineEdit::SetSel(int start, int end)
+CMultiLineEdit::Pos CMultiLineEdit::ClampPos(Pos pos) const
 {
-    QTextCursor cursor(document());
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
+    pos = std::clamp<Pos>(pos, 0, m_buffer.Length());
+    // Never between the CR and the LF of one break.
+    if (pos > 0 && pos < m_buffer.Length() && m_buffer.At(pos - 1) == u'\r' && m_buffer.At(pos) == u'\n')
+        --pos;
+    return pos;
 }
 
-void CMultiLineEdit::ScrollCaret()
+void CMultiLineEdit::SetSel(Pos start, Pos end)
 {
-    ensureCursorVisible();
+    SelectRange(ClampPos(start), ClampPos(end));
+    ScrollCaret();
 }
 
-void CMultiLineEdit::keyPressEvent(QKeyEvent* event)
+void CMultiLineEdit::SelectRange(Pos anchor, Pos caret)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept();
-        emit closeRequested();
+    const bool moved = caret != m_caret || anchor != m_anchor;
+    if (caret != m_caret)
+        m_buffer.CloseUndoStep();
+    m_anchor = anchor;
+    m_caret = caret;
+    m_desiredX = -1;
+    if (moved) {
+        NotifyCaretMoved();
+        RestartBlink();
+        viewport()->update();
+    }
+}
+
+void CMultiLineEdit::MoveCaret(Pos pos, bool keepAnchor)
+{
+    SelectRange(keepAnchor ? m_anchor : pos, pos);
+    ScrollCaret();
+}
+
+void CMultiLineEdit::NotifyCaretMoved()
+{
+    updateMicroFocus();
+    if (!QAccessible::isActive())
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Every Enter starts a new line; Shift+Enter would otherwise insert U+2028.
-        if (!isReadOnly()) {
-            textCursor().insertBlock();
-            ensureCursorVisible();
-            event->accept();
-            return;
+    QAccessibleTextCursorEvent cursor(this, static_cast<int>(m_caret));
+    QAccessible::updateAccessibility(&cursor);
+    // Told of a selection only when there is one or one went away.
+    const std::pair<Pos, Pos> selectionNow{SelStart(), SelEnd()};
+    if (selectionNow != m_reportedSelection && (SelStart() != SelEnd() || m_reportedSelection.first != m_reportedSelection.second)) {
+        QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelStart()), static_cast<int>(SelEnd()));
+        QAccessible::updateAccessibility(&selection);
+    }
+    m_reportedSelection = selectionNow;
+}
+
+void CMultiLineEdit::ReplaceSel(const QString& text)
+{
+    ReplaceRange(SelStart(), SelEnd(), textview::Units(text));
+}
+
+bool CMultiLineEdit::ReplaceRange(Pos from, Pos to, std::u16string_view text, TextBuffer::EditKind kind)
+{
+    from = ClampPos(from);
+    to = ClampPos(std::max(from, to));
+    // The screen reader is told what went; read only when one listens.
+    QString removed;
+    if (QAccessible::isActive())
+        removed = textview::TextSlice(m_buffer, from, to);
+    const TextBuffer::Line lines = m_buffer.LineCount();
+    const TextBuffer::Line line = m_buffer.LineOf(from);
+    if (!m_buffer.Replace(from, to, text, kind))
+        return false;
+    // Only an edit that leaves one line one line keeps the other lines' layouts right; one
+    // across lines changes the count or ends on a later line.
+    const bool linesChanged = lines != m_buffer.LineCount() || m_buffer.LineOf(from + static_cast<Pos>(text.size())) != line;
+    m_layouts.Invalidate(line, linesChanged);
+    m_anchor = m_caret = from + static_cast<Pos>(text.size());
+    if (QAccessible::isActive()) {
+        QString inserted = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+        if (removed.isEmpty()) {
+            QAccessibleTextInsertEvent event(this, static_cast<int>(from), inserted);
+            QAccessible::updateAccessibility(&event);
+        } else if (inserted.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, static_cast<int>(from), removed);
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextUpdateEvent event(this, static_cast<int>(from), removed, inserted);
+            QAccessible::updateAccessibility(&event);
         }
-        break;
-    default:
-        break;
+        textview::WipeString(removed);
+        textview::WipeString(inserted);
     }
-    QPlainTextEdit::keyPressEvent(event);
+    AfterEdit();
+    return true;
 }
 
-void CMultiLineEdit::resizeEvent(QResizeEvent* event)
+void CMultiLineEdit::AfterEdit()
 {
-    // Lines never wrap here, so a new width changes none of them; told of it, the base class
-    // would lay out every line again and keep a layout object for each, even off screen.
-    QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
-    QPlainTextEdit::resizeEvent(&sameWidth);
+    m_desiredX = -1;
+    NotifyCaretMoved();
+    UpdateScrollRanges();
+    ScrollCaret();
+    RestartBlink();
+    viewport()->update();
+    emit changed();
 }
 
-void CMultiLineEdit::dragEnterEvent(QDragEnterEvent* event)
+void CMultiLineEdit::undo()
 {
-    if (event->mimeData()->hasUrls())
-        AnswerFileDrag(event);
-    else
-        QPlainTextEdit::dragEnterEvent(event);
+    ClearPreedit();
+    ApplyHistoryStep(m_buffer.Undo());
 }
 
-void CMultiLineEdit::dragMoveEvent(QDragMoveEvent* event)
+void CMultiLineEdit::redo()
 {
-    if (event->mimeData()->hasUrls())
-        AnswerFileDrag(event);
-    else
-        QPlainTextEdit::dragMoveEvent(event);
+    ClearPreedit();
+    ApplyHistoryStep(m_buffer.Redo());
 }
 
-void CMultiLineEdit::dropEvent(QDropEvent* event)
+void CMultiLineEdit::ApplyHistoryStep(const std::optional<TextBuffer::Change>& change)
 {
-    if (!event->mimeData()->hasUrls()) {
-        QPlainTextEdit::dropEvent(event);
+    if (!change)
         return;
+    m_layouts.Invalidate(m_buffer.LineOf(std::min(change->position, m_buffer.Length())), true);
+    m_anchor = m_caret = ClampPos(change->position + change->added);
+    if (QAccessible::isActive()) {
+        QString added = textview::TextSlice(m_buffer, change->position, change->position + change->added);
+        {
+            // The history does not say which units went; their number keeps a reader in step.
+            QAccessibleTextUpdateEvent event(this, static_cast<int>(change->position),
+                                             QString(static_cast<qsizetype>(change->removed), QChar(0xFFFC)), added);
+            QAccessible::updateAccessibility(&event);
+        }
+        textview::WipeString(added);
     }
-    // A file manager's URL list comes with the paths as plain text too; they are never typed in.
-    AnswerFileDrag(event);
-    const QString path = SingleDroppedLocalFile(event->mimeData());
-    if (!path.isEmpty())
-        emit fileDropped(path);
+    AfterEdit();
 }
 
-void CMultiLineEdit::OnContentsChange(int /*position*/, int removed, int added)
+void CMultiLineEdit::copy() const
 {
-    if (!m_settingText && (removed != 0 || added != 0))
-        emit changed();
+    if (SelStart() == SelEnd())
+        return;
+    QApplication::clipboard()->setText(textview::TextSlice(m_buffer, SelStart(), SelEnd()));
 }
+
+void CMultiLineEdit::cut()
+{
+    if (SelStart() == SelEnd())
+        return;
+    copy();
+    ReplaceRange(SelStart(), SelEnd(), {});
+}
+
+void CMultiLineEdit::paste()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (!text.isEmpty())
+        ReplaceRange(SelStart(), SelEnd(), textview::Units(text));
+}
+
+void CMultiLineEdit::selectAll()
+{
+    SelectRange(0, m_buffer.Length());
+    viewport()->update();
+}
+

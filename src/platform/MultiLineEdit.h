@@ -1,28 +1,73 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "platform/textbuffer/TextBuffer.h"
+#include "platform/textview/LineLayouts.h"
+#include "platform/textview/StaleCommitFilter.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QInputMethodEvent>
+#include <QPoint>
 #include <QString>
 
-// The multi-line edit field. It keeps the text's own line break: a text put in with CR LF,
-// LF or CR breaks reads back with that break at every line break, and Enter inserts it.
-// Only the user's edits raise changed(); text put in as a whole does not.
-class CMultiLineEdit : public QPlainTextEdit {
+#include <string>
+#include <string_view>
+#include <utility>
+
+class QMimeData;
+
+// The multi-line edit field: a text view of its own over a TextBuffer, so that the text comes
+// back exactly as it was put in (every kind of line break, U+0000, a leading U+FEFF), long
+// notes and long lines stay fast, and the buffers holding the text are wiped. Lines never
+// wrap; both scroll bars are always shown. Enter inserts the text's first line break. Only
+// the user's edits raise changed(); text put in as a whole does not.
+class CMultiLineEdit : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit CMultiLineEdit(QWidget* parent = nullptr);
+    using Pos = TextBuffer::Pos;
 
-    // Replaces the whole text without a change notification and clears the undo history.
+    explicit CMultiLineEdit(QWidget* parent = nullptr);
+    ~CMultiLineEdit() override;
+
+    // Replace the whole text without a change notification and clear the undo history. The
+    // string overload takes the text over without copying it.
     void SetText(const QString& text);
-    // The whole text, with the document's line break at each break.
+    void SetText(std::u16string&& text);
+    // The whole text, exactly as held, built in one pass.
     QString GetText() const;
-    // Length of GetText() in UTF-16 code units, without building it.
+    // Length of the text in UTF-16 code units, without building it.
     int GetTextLength() const;
-    // The break that Enter inserts and GetText() writes: the first break of the text last
-    // set, or CR LF when it had none.
+    // The break that Enter inserts: the first break of the text, or CR LF when it has none.
     QString LineBreak() const { return m_lineBreak; }
 
-    void SetSel(int start, int end);
+    void SetSel(Pos start, Pos end);
+    // The selection as anchor and caret, and as an ordered range.
+    Pos Anchor() const { return m_anchor; }
+    Pos Caret() const { return m_caret; }
+    Pos SelStart() const { return std::min(m_anchor, m_caret); }
+    Pos SelEnd() const { return std::max(m_anchor, m_caret); }
+    // Replaces the selection with text as a user's edit (with a change notification).
+    void ReplaceSel(const QString& text);
     void ScrollCaret();
+
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+    void selectAll();
+
+    const TextBuffer& Buffer() const { return m_buffer; }
+    // Replaces [from, to) as a user's edit: caret after the new text, notifications sent.
+    bool ReplaceRange(Pos from, Pos to, std::u16string_view text, TextBuffer::EditKind kind = TextBuffer::EditKind::Other);
+    // Where the character at pos is drawn, in widget coordinates (the caret's rectangle when
+    // pos is the caret); and the position nearest a point in widget coordinates.
+    QRect CharacterRect(Pos pos) const;
+    Pos PositionAt(const QPoint& widgetPoint) const;
+    // Scrolls so that pos is shown.
+    void ScrollTo(Pos pos);
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     // The user changed the text (typing, deleting, cut, paste, undo).
@@ -35,15 +80,70 @@ signals:
     void fileDropped(const QString& localPath);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void OnContentsChange(int position, int removed, int added);
+    // The whole text, only while a screen reader listens (it is told what went).
+    QString TextForReader() const;
+    void TextReplaced(QString&& oldText);
+    // Moves the caret (and the anchor unless keepAnchor), ends the typing undo step and shows it.
+    void MoveCaret(Pos pos, bool keepAnchor);
+    void SelectRange(Pos anchor, Pos caret);
+    void AfterEdit();
+    void ApplyHistoryStep(const std::optional<TextBuffer::Change>& change);
+    void NotifyCaretMoved();
+    bool HandleEditKey(QKeyEvent* event);
+    bool HandleMoveKey(QKeyEvent* event);
+    Pos VerticalTarget(int lines) const;
+    void InsertMime(const QMimeData* mime, Pos at);
+    void StartSelectionDrag();
+    Pos ClampPos(Pos pos) const;
 
+    TextBuffer::Line FirstVisibleLine() const;
+    int VisibleLineCount() const;
+    int LineTop(TextBuffer::Line line) const;
+    qreal ContentX(qreal viewportX) const;
+    void UpdateScrollRanges();
+    void RestartBlink();
+    void UpdateCaretLine();
+    void ClearPreedit();
+    // The stretch of the caret's line that the input method sees.
+    std::pair<Pos, Pos> SurroundingWindow() const;
+
+    TextBuffer m_buffer;
+    textview::LineLayouts m_layouts;
+    textview::StaleCommitFilter m_staleCommit;
     QString m_lineBreak;
-    bool m_settingText = false;
+    Pos m_caret = 0;
+    Pos m_anchor = 0;
+    qreal m_desiredX = -1;  // x kept by Up/Down/PageUp/PageDown across short lines
+    QString m_preedit;
+    int m_preeditCursor = 0;
+    bool m_caretShown = true;
+    QBasicTimer m_blinkTimer;
+    QPoint m_pressPoint;
+    bool m_pressInSelection = false;  // a press in the selection may become a drag of it
+    bool m_selectingByMouse = false;
+    Pos m_dropCaret = -1;             // where a drag over the field would drop, or -1
+    QBasicTimer m_tripleClickTimer;
+    QPoint m_doubleClickPoint;
+    std::pair<Pos, Pos> m_reportedSelection{0, 0};  // the selection a screen reader was last told of
 };

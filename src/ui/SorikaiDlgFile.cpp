@@ -24,10 +24,8 @@ const char* const kSaveAsFilter = "テキストファイル (*.txt)|*.txt|すべ
 
 void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 {
-    QString fieldText = QString::fromStdU16String(text);
-    // Gone before the field takes its own copy, so a long note is never held three times.
-    std::u16string().swap(text);
-    EditField()->SetText(fieldText);
+    // The field takes the decoded text over as it is: no copy, and a leading U+FEFF stays.
+    EditField()->SetText(std::move(text));
     m_strFilePath = path;
     SetWindowText(path);
     UpdateCharCount();

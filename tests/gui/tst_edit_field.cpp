@@ -4,20 +4,61 @@
 #include "platform/MultiLineEdit.h"
 #include "res/resource.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
-#include <QtMath>
+#include <QTimer>
+#include <QUrl>
 
 namespace {
 
 QString Count(int n)
 {
     return QStringLiteral("文字数：%1文字").arg(n);
+}
+
+QString Units(std::u16string_view units)
+{
+    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+}
+
+void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
+}
+
+// Draws the field as it is shown, laying out the lines on screen.
+void Paint(CMultiLineEdit* edit)
+{
+    edit->viewport()->grab();
+}
+
+// An input-method event; the caret in the reading sits at its end unless preeditCursor says.
+void SendInputMethod(QWidget* widget, const QString& preedit, const QString& commit, int replaceFrom = 0,
+                     int replaceLength = 0, int preeditCursor = -1)
+{
+    QList<QInputMethodEvent::Attribute> attributes;
+    attributes.append({QInputMethodEvent::Cursor, preeditCursor < 0 ? static_cast<int>(preedit.size()) : preeditCursor, 1});
+    QInputMethodEvent event(preedit, attributes);
+    event.setCommitString(commit, replaceFrom, replaceLength);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A drag of mime data entering the middle of the field's viewport and dropped there, as far
+// as the field accepts it.
+void Drop(CMultiLineEdit* edit, QMimeData* mime)
+{
+    const QPoint centre = edit->viewport()->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &enter);
+    QDropEvent drop(centre, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &drop);
 }
 
 } // namespace
@@ -44,9 +85,10 @@ private slots:
         TypeText(w.edit(), QStringLiteral("😀"));
         QCOMPARE(w.edit()->GetText(), QStringLiteral("ab\r\nc日本語😀"));
         QCOMPARE(w.countLabel(), Count(10));
-        // Shift+Enter starts a line like Enter, never a U+2028.
+        // Shift+Enter starts a line like Enter, never a U+2028; Tab inserts a tab.
         QTest::keyClick(w.edit(), Qt::Key_Return, Qt::ShiftModifier);
-        QCOMPARE(w.edit()->GetText(), QStringLiteral("ab\r\nc日本語😀\r\n"));
+        QTest::keyClick(w.edit(), Qt::Key_Tab);
+        QCOMPARE(w.edit()->GetText(), QStringLiteral("ab\r\nc日本語😀\r\n\t"));
     }
 
     void editCommandsGoThroughTheChangeNotification()
@@ -86,64 +128,384 @@ private slots:
         QVERIFY(!w.dlg.m_bModified);
     }
 
-    void wholeTextReplacementRaisesNoNotification()
+    void undoAndRedoWalkTheHistory()
+    {
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        TypeText(edit, QStringLiteral("abc"));
+        Key(edit, Qt::Key_Left);
+        TypeText(edit, QStringLiteral("X"));
+        QCOMPARE(edit->GetText(), QStringLiteral("abXc"));
+        // Typing in one go is one step; moving the caret starts the next.
+        Key(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->GetText(), QStringLiteral("abc"));
+        Key(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->GetText(), QString());
+        Key(edit, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(edit->GetText(), QStringLiteral("abc"));
+        Key(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(edit->GetText(), QStringLiteral("abXc"));
+        QCOMPARE(edit->Caret(), 3);
+
+        // New text comes without the old history.
+        QSignalSpy spy(edit, &CMultiLineEdit::changed);
+        edit->SetText(QStringLiteral("fresh"));
+        edit->undo();
+        QCOMPARE(edit->GetText(), QStringLiteral("fresh"));
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void wholeTextReplacementAndViewChangesRaiseNoNotification()
     {
         MainWindow w;
         QSignalSpy spy(w.edit(), &CMultiLineEdit::changed);
         w.edit()->SetText(QStringLiteral("line\r\nline"));
         w.dlg.SetDlgItemText(IDC_EDIT_TEXT, QString());
+        w.edit()->SetText(QStringLiteral("some text"));
+        // A font change, a resize, focus moving away and back, moves and selections are no edits.
+        w.edit()->setFont(QFont(QStringLiteral("IPAPGothic"), 20));
+        w.edit()->resize(120, 80);
+        w.edit()->clearFocus();
+        w.edit()->setFocus();
+        Key(w.edit(), Qt::Key_End, Qt::ControlModifier);
+        Key(w.edit(), Qt::Key_A, Qt::ControlModifier);
+        Paint(w.edit());
         QCOMPARE(spy.count(), 0);
         QVERIFY(!w.dlg.m_bModified);
-        // A font change is not an edit either.
-        w.edit()->setFont(QFont(QStringLiteral("IPAPGothic"), 20));
+    }
+
+    void inputMethodEventsThatChangeNothingAreNoEdit()
+    {
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        edit->SetText(QStringLiteral("abc"));
+        edit->SetSel(3, 3);
+        QSignalSpy spy(edit, &CMultiLineEdit::changed);
+        SendInputMethod(edit, QString(), QString());
+        SendInputMethod(edit, QStringLiteral("に"), QString());
+        SendInputMethod(edit, QString(), QString());
+        // The input method puts back the unit it replaces: the text is as it was.
+        SendInputMethod(edit, QString(), QStringLiteral("c"), -1, 1);
+        QCOMPARE(edit->GetText(), QStringLiteral("abc"));
         QCOMPARE(spy.count(), 0);
+        SendInputMethod(edit, QString(), QStringLiteral("C"), -1, 1);
+        QCOMPARE(edit->GetText(), QStringLiteral("abC"));
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void preeditShowsUntilItsCommitLands()
+    {
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        TypeText(edit, QStringLiteral("x"));
+        const QRect caretBefore = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        SendInputMethod(edit, QStringLiteral("にほんご"), QString());
+        // Shown, not yet text.
+        QCOMPARE(edit->GetText(), QStringLiteral("x"));
+        QCOMPARE(w.countLabel(), Count(1));
+        const QRect caretWithPreedit = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY(caretWithPreedit.x() > caretBefore.x());
+        // The same reading with its caret moved back (as while converting) is drawn anew.
+        SendInputMethod(edit, QStringLiteral("にほんご"), QString(), 0, 0, 2);
+        const QRect caretInside = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY(caretInside.x() > caretBefore.x() && caretInside.x() < caretWithPreedit.x());
+        Paint(edit);
+        // A part lands while the same reading stays shown after it.
+        SendInputMethod(edit, QStringLiteral("にほんご"), QStringLiteral("日本"));
+        QCOMPARE(edit->GetText(), QStringLiteral("x日本"));
+        const QRect caretAfterReading = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        SendInputMethod(edit, QStringLiteral("ご"), QString());
+        QVERIFY(caretAfterReading.x() > edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x());
+        SendInputMethod(edit, QString(), QStringLiteral("語"));
+        QCOMPARE(edit->GetText(), QStringLiteral("x日本語"));
+        QCOMPARE(w.countLabel(), Count(4));
+        QCOMPARE(edit->inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
+        QCOMPARE(edit->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("x日本語"));
+    }
+
+    void aCancelledReadingDoesNotComeBackWhenFocusLeaves()
+    {
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        TypeText(edit, QStringLiteral("a"));
+        SendInputMethod(edit, QStringLiteral("にほんご"), QString());
+        // Escape in the input method: the reading goes without a commit.
+        SendInputMethod(edit, QString(), QString());
+        // Typing on without the input method, then a menu takes the focus: the input context
+        // commits the reading it still keeps.
+        TypeText(edit, QStringLiteral("b"));
+        SendInputMethod(edit, QString(), QStringLiteral("にほんご"));
+        QCOMPARE(edit->GetText(), QStringLiteral("ab"));
+        QCOMPARE(w.countLabel(), Count(2));
+
+        // A reading the user confirms lands, even the same one again.
+        w.dlg.m_bModified = false;
+        SendInputMethod(edit, QStringLiteral("にほんご"), QString());
+        SendInputMethod(edit, QString(), QStringLiteral("にほんご"));
+        QCOMPARE(edit->GetText(), QStringLiteral("abにほんご"));
+        QVERIFY(w.dlg.m_bModified);
+    }
+
+    void theInputMethodSeesAStretchAroundTheCaret()
+    {
+        CMultiLineEdit edit;
+        const QString line = QString(100'000, QChar(u'あ'));
+        edit.SetText(QStringLiteral("first\r\n") + line);
+        edit.SetSel(7 + 50'000, 7 + 50'010);
+        const QString surrounding = edit.inputMethodQuery(Qt::ImSurroundingText).toString();
+        QVERIFY(surrounding.size() <= 1001 && surrounding.size() >= 100);
+        const int cursor = edit.inputMethodQuery(Qt::ImCursorPosition).toInt();
+        const int anchor = edit.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        QCOMPARE(cursor - anchor, 10);
+        QCOMPARE(edit.inputMethodQuery(Qt::ImAbsolutePosition).toLongLong(), 7 + 50'010);
+        QCOMPARE(edit.inputMethodQuery(Qt::ImCurrentSelection).toString(), QString(10, QChar(u'あ')));
+        QVERIFY(edit.inputMethodQuery(Qt::ImEnabled).toBool());
+    }
+
+    void textComesBackExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("enterBreak");
+        const QString crlf = QStringLiteral("\r\n");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\n\r\nc\r\n") << crlf;
+        QTest::newRow("LF") << QStringLiteral("a\nb\n\nc\n") << QStringLiteral("\n");
+        QTest::newRow("CR") << QStringLiteral("a\rb\r\rc\r") << QStringLiteral("\r");
+        QTest::newRow("mixed, CR LF first") << QStringLiteral("a\r\nb\nc\rd") << crlf;
+        QTest::newRow("mixed, LF first") << QStringLiteral("a\nb\r\nc\rd") << QStringLiteral("\n");
+        QTest::newRow("no break") << QStringLiteral("abc") << crlf;
+        QTest::newRow("empty") << QString() << crlf;
+        QTest::newRow("U+0000, NBSP, U+2028, tab") << Units(u"a\0b\u00A0c\u2028d\te") << crlf;
+        QTest::newRow("U+2029, U+FDD0, U+FDD1") << Units(u"p\u2029q\uFDD0r\uFDD1s") << crlf;
+        QTest::newRow("U+FEFF at the start") << Units(u"\uFEFF\uFEFFA") << crlf;
+        QTest::newRow("surrogate pairs and a lone one") << Units(u"😀x\xD800y\xDC00") << crlf;
+        QTest::newRow("long line") << QString(200'000, QChar(u'字')) + QStringLiteral("\nend") << QStringLiteral("\n");
+    }
+
+    void textComesBackExactly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, enterBreak);
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        QSignalSpy spy(edit, &CMultiLineEdit::changed);
+        edit->SetText(text);
+        Paint(edit);
+        QCOMPARE(edit->GetText(), text);
+        QCOMPARE(edit->GetTextLength(), text.size());
+        edit->SetText(text.toStdU16String());
+        QCOMPARE(edit->GetText(), text);
+        QCOMPARE(spy.count(), 0);
+
+        // Enter inserts the text's first break.
+        Key(edit, Qt::Key_End, Qt::ControlModifier);
+        Key(edit, Qt::Key_Return);
+        QCOMPARE(edit->GetText(), text + enterBreak);
+        QCOMPARE(edit->LineBreak(), enterBreak);
+    }
+
+    void caretBackspaceAndDeleteMoveByGrapheme_data()
+    {
+        QTest::addColumn<QString>("grapheme");
+        QTest::newRow("family joined by ZWJ") << QStringLiteral("👨‍👩‍👧");
+        QTest::newRow("combining mark") << QStringLiteral("e\u0301");
+        QTest::newRow("surrogate pair") << QStringLiteral("😀");
+        QTest::newRow("CR LF") << QStringLiteral("\r\n");
+        QTest::newRow("flag") << QStringLiteral("🇯🇵");
+    }
+
+    void caretBackspaceAndDeleteMoveByGrapheme()
+    {
+        QFETCH(QString, grapheme);
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        const QString text = QStringLiteral("x") + grapheme + QStringLiteral("y");
+        const int after = 1 + static_cast<int>(grapheme.size());
+        edit->SetText(text);
+        edit->SetSel(1, 1);
+        Key(edit, Qt::Key_Right);
+        QCOMPARE(edit->Caret(), after);
+        Key(edit, Qt::Key_Left);
+        QCOMPARE(edit->Caret(), 1);
+        Key(edit, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(edit->SelStart(), 1);
+        QCOMPARE(edit->SelEnd(), after);
+
+        edit->SetSel(after, after);
+        Key(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->GetText(), QStringLiteral("xy"));
+        edit->undo();
+        QCOMPARE(edit->GetText(), text);
+        edit->SetSel(1, 1);
+        Key(edit, Qt::Key_Delete);
+        QCOMPARE(edit->GetText(), QStringLiteral("xy"));
+        QCOMPARE(w.countLabel(), Count(2));
+    }
+
+    void keysMoveAndSelectAsInTheToolkitsFields()
+    {
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        QString text;
+        for (int i = 0; i < 100; ++i)
+            text += QStringLiteral("line %1 word\r\n").arg(i, 2, 10, QChar(u'0'));
+        edit->SetText(text);
+        const int lineLength = 14;  // "line 00 word" and CR LF
+        edit->SetSel(3, 3);
+        Key(edit, Qt::Key_Down);
+        QCOMPARE(edit->Caret(), lineLength + 3);
+        Key(edit, Qt::Key_End);
+        QCOMPARE(edit->Caret(), lineLength + 12);
+        Key(edit, Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(edit->SelStart(), lineLength);
+        QCOMPARE(edit->SelEnd(), lineLength + 12);
+        Key(edit, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(edit->Caret(), lineLength + 5);
+        Key(edit, Qt::Key_PageDown);
+        QVERIFY(edit->Caret() > 3 * lineLength);
+        QVERIFY(edit->verticalScrollBar()->value() > 0);
+        Key(edit, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(edit->Caret(), text.size());
+        QCOMPARE(edit->verticalScrollBar()->value(), edit->verticalScrollBar()->maximum());
+        Key(edit, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(edit->SelStart(), 0);
+        QCOMPARE(edit->SelEnd(), text.size());
+        QCOMPARE(edit->verticalScrollBar()->value(), 0);
+        Key(edit, Qt::Key_Escape);
+    }
+
+    void mouseSelectsByClickDragAndDoubleClick()
+    {
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        edit->SetText(QStringLiteral("alpha beta gamma\r\nsecond line"));
+        QWidget* view = edit->viewport();
+        const QPoint inBeta = edit->CharacterRect(7).center() - view->pos();
+        QTest::mouseClick(view, Qt::LeftButton, {}, inBeta);
+        QCOMPARE(edit->Caret(), 7);
+        QTest::mouseDClick(view, Qt::LeftButton, {}, inBeta);
+        QCOMPARE(edit->SelStart(), 6);
+        QCOMPARE(edit->SelEnd(), 10);
+        // A third click soon after takes the line with its break.
+        QTest::mouseClick(view, Qt::LeftButton, {}, inBeta);
+        QCOMPARE(edit->SelStart(), 0);
+        QCOMPARE(edit->SelEnd(), 18);
+        // Press at one point, move to another on the next line.
+        QTest::mouseClick(view, Qt::LeftButton, {}, edit->CharacterRect(0).center() - view->pos(), 600);
+        QTest::mousePress(view, Qt::LeftButton, {}, edit->CharacterRect(2).center() - view->pos());
+        QMouseEvent move(QEvent::MouseMove, QPointF(edit->CharacterRect(20).center() - view->pos()),
+                         view->mapToGlobal(QPointF(edit->CharacterRect(20).center() - view->pos())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, edit->CharacterRect(20).center() - view->pos());
+        QCOMPARE(edit->SelStart(), 2);
+        QCOMPARE(edit->SelEnd(), 20);
+    }
+
+    void editsRedrawEveryLineTheyTouch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("two lines stay two") << QStringLiteral("aaaa\r\nbbbbbbbb\r\ncc") << 2 << 7 << QStringLiteral("x\r\ny");
+        QTest::newRow("a line joins the next") << QStringLiteral("one\ntwo\nthree") << 3 << 4 << QString();
+        QTest::newRow("a break goes in") << QStringLiteral("onetwo\nthree") << 3 << 3 << QStringLiteral("\n");
+        QTest::newRow("within a line") << QStringLiteral("abc\rdef") << 1 << 2 << QStringLiteral("XYZ");
+    }
+
+    void editsRedrawEveryLineTheyTouch()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, inserted);
+        CMultiLineEdit edited;
+        edited.resize(300, 150);
+        edited.SetText(text);
+        Paint(&edited);
+        edited.SetSel(from, to);
+        edited.ReplaceSel(inserted);
+        edited.SetSel(0, 0);
+
+        CMultiLineEdit fresh;
+        fresh.resize(300, 150);
+        fresh.SetText(edited.GetText());
+        CMultiLineEdit empty;
+        empty.resize(300, 150);
+        QVERIFY(empty.viewport()->grab().toImage() != fresh.viewport()->grab().toImage());
+        QCOMPARE(edited.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
+    }
+
+    void theContextMenuIsInJapaneseAndEdits()
+    {
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        edit->SetText(QStringLiteral("keep cut"));
+        edit->SetSel(4, 8);
+        QStringList items;
+        // Chooses 削除 once the menu is up.
+        QTimer::singleShot(0, edit, [&items] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    items.append(action->text());
+            }
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("削除"))
+                    action->trigger();
+            }
+            menu->close();
+        });
+        const QPoint centre = edit->viewport()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centre, edit->viewport()->mapToGlobal(centre));
+        QApplication::sendEvent(edit->viewport(), &event);
+        QCOMPARE(items, QStringList({QStringLiteral("元に戻す"), QStringLiteral("やり直し"), QStringLiteral("切り取り"),
+                                     QStringLiteral("コピー"), QStringLiteral("貼り付け"), QStringLiteral("削除"),
+                                     QStringLiteral("すべて選択")}));
+        QCOMPARE(edit->GetText(), QStringLiteral("keep"));
+        QVERIFY(w.dlg.m_bModified);
     }
 
     void longLineScrollsSidewaysAtEveryWidth()
     {
         MainWindow w;
         CMultiLineEdit* edit = w.edit();
-        edit->SetText(QString(300, QChar(u'あ')) + QStringLiteral("\r\nshort"));
-        const QTextBlock longLine = edit->document()->firstBlock();
-        // Narrower than the line, much wider, then narrow again.
+        const QString longLine(300, QChar(u'あ'));
+        edit->SetText(longLine + QStringLiteral("\r\nshort"));
+        const qreal lineWidth = QFontMetricsF(edit->font()).horizontalAdvance(longLine);
         for (int width : {200, 4000, 120}) {
             edit->resize(width, 150);
-            edit->viewport()->repaint();
-            QCOMPARE(longLine.layout()->lineCount(), 1);
-            const int lineWidth = qCeil(longLine.layout()->lineAt(0).naturalTextWidth());
+            Paint(edit);
             const int viewWidth = edit->viewport()->width();
             QCOMPARE(edit->horizontalScrollBar()->pageStep(), viewWidth);
             QVERIFY(edit->horizontalScrollBar()->maximum() + viewWidth >= lineWidth);
-            QCOMPARE(edit->horizontalScrollBar()->maximum() == 0, viewWidth > lineWidth + 2 * edit->document()->documentMargin());
+            QCOMPARE(edit->horizontalScrollBar()->maximum() == 0, viewWidth > lineWidth + 20);
         }
+        // The caret at the end of the line is scrolled into view.
+        edit->resize(200, 150);
+        edit->SetSel(300, 300);
+        const QRect caret = edit->CharacterRect(300);
+        QVERIFY(edit->viewport()->geometry().contains(caret.center()));
     }
 
-    void textComesBackWithItsOwnLineBreaks_data()
+    void aVeryLongLineIsLaidOutAroundWhatIsShown()
     {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\n\r\nc\r\n");
-        QTest::newRow("LF") << QStringLiteral("a\nb\n\nc\n");
-        QTest::newRow("CR") << QStringLiteral("a\rb\r\rc\r");
-        QTest::newRow("no break") << QStringLiteral("abc");
-        QTest::newRow("U+0000, NBSP, U+2028, tab") << QString::fromUtf16(u"a\0b\u00A0c\u2028d\te", 9);
-        QTest::newRow("empty") << QString();
-    }
-
-    void textComesBackWithItsOwnLineBreaks()
-    {
-        QFETCH(QString, text);
-        CMultiLineEdit edit;
-        edit.SetText(text);
-        QCOMPARE(edit.GetText(), text);
-        QCOMPARE(edit.GetTextLength(), text.size());
-
-        // Enter inserts the text's own break.
-        edit.moveCursor(QTextCursor::End);
-        QTest::keyClick(&edit, Qt::Key_Return);
-        const QString expectedBreak = text.contains(u'\n') && !text.contains(u'\r') ? QStringLiteral("\n")
-                                    : text.contains(u'\r') && !text.contains(u'\n') ? QStringLiteral("\r")
-                                                                                   : QStringLiteral("\r\n");
-        QCOMPARE(edit.GetText(), text + expectedBreak);
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        const QString line = QString(2'000'000, QChar(u'x')) + QStringLiteral("END");
+        edit->SetText(line);
+        Paint(edit);
+        Key(edit, Qt::Key_End);
+        Paint(edit);
+        QVERIFY(edit->horizontalScrollBar()->value() > 0);
+        QVERIFY(edit->viewport()->geometry().contains(edit->CharacterRect(line.size()).center()));
+        TypeText(edit, QStringLiteral("!"));
+        Key(edit, Qt::Key_Left);
+        Key(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->GetText(), QString(2'000'000, QChar(u'x')) + QStringLiteral("EN!"));
+        Key(edit, Qt::Key_Home);
+        QCOMPARE(edit->horizontalScrollBar()->value(), 0);
     }
 
     void countStaysEqualToARecountThroughRandomEdits()
@@ -155,21 +517,91 @@ private slots:
             const QStringList pieces = {QStringLiteral("a"), QStringLiteral("日本"), QStringLiteral("😀"),
                                         QStringLiteral("p\r\nq"), QStringLiteral("\n"), QStringLiteral("\r")};
             for (int step = 0; step < 300; ++step) {
-                const int a = random.bounded(w.edit()->document()->characterCount());
-                const int b = random.bounded(w.edit()->document()->characterCount());
+                const int a = random.bounded(w.edit()->GetTextLength() + 1);
+                const int b = random.bounded(w.edit()->GetTextLength() + 1);
                 w.edit()->SetSel(std::min(a, b), std::max(a, b));
-                switch (random.bounded(6)) {
+                switch (random.bounded(8)) {
                 case 0: w.dlg.OnEditCut(); break;
                 case 1: w.dlg.OnEditCopy(); break;
                 case 2: w.dlg.OnEditPaste(); break;
                 case 3: w.dlg.OnEditUndo(); break;
                 case 4: QTest::keyClick(w.edit(), Qt::Key_Return); break;
-                default: w.edit()->insertPlainText(pieces[random.bounded(pieces.size())]); break;
+                case 5: QTest::keyClick(w.edit(), Qt::Key_Backspace); break;
+                case 6: QTest::keyClick(w.edit(), Qt::Key_Delete); break;
+                default: w.edit()->ReplaceSel(pieces[random.bounded(pieces.size())]); break;
                 }
                 QCOMPARE(w.edit()->GetTextLength(), w.edit()->GetText().size());
                 QCOMPARE(w.countLabel(), Count(w.edit()->GetText().size()));
             }
         }
+    }
+
+    void screenReadersGetTextCaretAndSelection()
+    {
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        edit->setAccessibleName(QStringLiteral("本文"));
+        edit->SetText(QStringLiteral("first line\r\nsecond words here\nthird"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("本文"));
+        QVERIFY(accessible->state().multiLine && accessible->state().editable);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text != nullptr && accessible->editableTextInterface() != nullptr);
+        QCOMPARE(text->characterCount(), edit->GetTextLength());
+        QCOMPARE(text->text(12, 18), QStringLiteral("second"));
+
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(15, QAccessible::LineBoundary, &start, &end), QStringLiteral("second words here\n"));
+        QCOMPARE(start, 12);
+        QCOMPARE(text->textAfterOffset(15, QAccessible::LineBoundary, &start, &end), QStringLiteral("third"));
+        QCOMPARE(text->textBeforeOffset(15, QAccessible::LineBoundary, &start, &end), QStringLiteral("first line\r\n"));
+        QCOMPARE(text->textAtOffset(20, QAccessible::WordBoundary, &start, &end).trimmed(), QStringLiteral("words"));
+        QCOMPARE(start, 19);
+        QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end), QStringLiteral("i"));
+
+        text->setCursorPosition(5);
+        QCOMPARE(edit->Caret(), 5);
+        text->setSelection(0, 2, 4);
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(std::make_pair(start, end), std::make_pair(2, 4));
+        QCOMPARE(text->cursorPosition(), 4);
+        QCOMPARE(text->offsetAtPoint(text->characterRect(13).center()), 13);
+    }
+
+    void aDropOfOneLocalFileIsHandedOnAndOtherUrlsAreIgnored()
+    {
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        edit->SetText(QStringLiteral("text"));
+        QSignalSpy dropped(edit, &CMultiLineEdit::fileDropped);
+        QSignalSpy changed(edit, &CMultiLineEdit::changed);
+
+        QMimeData one;
+        one.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/note.enc"))});
+        one.setText(QStringLiteral("file:///tmp/note.enc"));
+        Drop(edit, &one);
+        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(dropped.at(0).at(0).toString(), QStringLiteral("/tmp/note.enc"));
+
+        QMimeData two;
+        two.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+        Drop(edit, &two);
+        QMimeData remote;
+        remote.setUrls({QUrl(QStringLiteral("https://example.org/a.txt"))});
+        Drop(edit, &remote);
+        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(edit->GetText(), QStringLiteral("text"));
+        QCOMPARE(changed.count(), 0);
+
+        QMimeData plain;
+        plain.setText(QStringLiteral("+"));
+        Drop(edit, &plain);
+        QCOMPARE(edit->GetText().size(), 5);
+        QVERIFY(edit->GetText().contains(u'+'));
+        QCOMPARE(changed.count(), 1);
     }
 };
 

@@ -321,6 +321,10 @@ private slots:
         QTest::newRow("LF") << kBom + Utf8("一\n二\n") << kBom + Utf8("一\n二\n");
         QTest::newRow("CR") << kBom + Utf8("一\r二\r") << kBom + Utf8("一\r二\r");
         QTest::newRow("code page 932 becomes UTF-8") << QByteArray("\x82\xA0\r\n\x5C\x7E") << kBom + Utf8("あ\r\n\\~");
+        QTest::newRow("mixed breaks") << kBom + Utf8("a\r\nb\nc\rd") << kBom + Utf8("a\r\nb\nc\rd");
+        QTest::newRow("U+FEFF after the mark") << kBom + kBom + Utf8("A") << kBom + kBom + Utf8("A");
+        const QByteArray separators = Utf8(QString::fromUtf16(u"x\u2029y\uFDD0z\uFDD1\0w", 9));
+        QTest::newRow("U+2029, U+FDD0, U+FDD1, U+0000") << kBom + separators << kBom + separators;
     }
 
     void openThenSaveAsGivesBackTheSameBytes()

@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(w.dlg.windowTitle(), loaded ? path : kUntitled);
         QCOMPARE(w.dlg.GetDlgItemText(IDC_STATIC_COUNT), QStringLiteral("文字数：%1文字").arg(loaded ? text.size() : 0));
         QVERIFY(!w.dlg.m_bModified);
-        QCOMPARE(w.edit()->textCursor().position(), 0);
+        QCOMPARE(w.edit()->Caret(), 0);
         QCOMPARE(w.dlg.focusWidget(), w.edit());
     }
 

@@ -1,0 +1,204 @@
+#include "platform/MultiLineEditAccessible.h"
+
+#include "platform/MultiLineEdit.h"
+#include "platform/textview/DisplayText.h"
+
+#include <QAccessibleWidget>
+
+#include <algorithm>
+
+namespace {
+
+using Pos = TextBuffer::Pos;
+
+// How far around an offset the reader's character, word and sentence queries look.
+constexpr Pos kReach = 2000;
+
+// A stretch of the text seen through the toolkit's own boundary rules: its default
+// textAt/Before/AfterOffset work on text() and characterCount(), here those of the stretch.
+class StretchText : public QAccessibleTextInterface {
+public:
+    explicit StretchText(QString text) : m_text(std::move(text)) {}
+    ~StretchText() override { textview::WipeString(m_text); }
+
+    QString text(int start, int end) const override { return m_text.mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(m_text.size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        return {};
+    }
+
+private:
+    QString m_text;
+};
+
+class AccessibleMultiLineEdit : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+public:
+    explicit AccessibleMultiLineEdit(CMultiLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.multiLine = true;
+        state.selectableText = true;
+        state.focusable = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name)
+            return Edit()->accessibleName();
+        // The value would be the whole note; readers take the text through the text interface.
+        if (type == QAccessible::Value)
+            return {};
+        return QAccessibleWidget::text(type);
+    }
+
+    // Selection and caret.
+    void selection(int index, int* start, int* end) const override
+    {
+        const bool has = index == 0 && Edit()->SelStart() != Edit()->SelEnd();
+        *start = has ? static_cast<int>(Edit()->SelStart()) : 0;
+        *end = has ? static_cast<int>(Edit()->SelEnd()) : 0;
+    }
+    int selectionCount() const override { return Edit()->SelStart() != Edit()->SelEnd() ? 1 : 0; }
+    void addSelection(int start, int end) override { Edit()->SetSel(start, end); }
+    void removeSelection(int) override { Edit()->SetSel(Edit()->Caret(), Edit()->Caret()); }
+    void setSelection(int, int start, int end) override { Edit()->SetSel(start, end); }
+    int cursorPosition() const override { return static_cast<int>(Edit()->Caret()); }
+    void setCursorPosition(int position) override { Edit()->SetSel(position, position); }
+
+    // Text.
+    QString text(int start, int end) const override
+    {
+        const Pos length = Buffer().Length();
+        const Pos from = std::clamp<Pos>(start, 0, length);
+        return textview::TextSlice(Buffer(), from, std::clamp<Pos>(end, from, length));
+    }
+    int characterCount() const override { return static_cast<int>(Buffer().Length()); }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return Around(offset, type, start, end, &QAccessibleTextInterface::textAtOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return Around(offset, type, start, end, &QAccessibleTextInterface::textBeforeOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return Around(offset, type, start, end, &QAccessibleTextInterface::textAfterOffset);
+    }
+
+    // Geometry, in screen coordinates.
+    QRect characterRect(int offset) const override
+    {
+        const QRect rect = Edit()->CharacterRect(offset);
+        return {Edit()->mapToGlobal(rect.topLeft()), rect.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return static_cast<int>(Edit()->PositionAt(Edit()->mapFromGlobal(point)));
+    }
+    void scrollToSubstring(int start, int end) override
+    {
+        Edit()->ScrollTo(end);
+        Edit()->ScrollTo(start);
+    }
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = offset;
+        *end = offset;
+        return {};
+    }
+
+    // Editing, as the user's own edits.
+    void deleteText(int start, int end) override { Edit()->ReplaceRange(start, end, {}); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        Edit()->ReplaceRange(start, end, textview::Units(text));
+    }
+
+private:
+    using BoundaryQuery = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
+
+    CMultiLineEdit* Edit() const { return static_cast<CMultiLineEdit*>(widget()); }
+    const TextBuffer& Buffer() const { return Edit()->Buffer(); }
+
+    // Answers a boundary query over a stretch around the offset: the line itself (clipped near
+    // the offset when long) for lines and paragraphs, kReach units either side otherwise.
+    QString Around(int offset, QAccessible::TextBoundaryType type, int* start, int* end, BoundaryQuery query) const
+    {
+        const TextBuffer& buffer = Buffer();
+        const Pos length = buffer.Length();
+        const Pos at = std::clamp<Pos>(offset, 0, length);
+        *start = *end = -1;
+        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
+            TextBuffer::Line line = buffer.LineOf(at);
+            if (query == &QAccessibleTextInterface::textBeforeOffset)
+                --line;
+            else if (query == &QAccessibleTextInterface::textAfterOffset)
+                ++line;
+            if (line < 0 || line >= buffer.LineCount())
+                return {};
+            const Pos lineStart = buffer.LineStart(line);
+            const Pos lineEnd = line + 1 < buffer.LineCount() ? buffer.LineStart(line + 1) : length;
+            const Pos near = std::clamp(at, lineStart, lineEnd);
+            const Pos from = std::max(lineStart, near - kReach);
+            const Pos to = std::min(lineEnd, near + kReach);
+            *start = static_cast<int>(from);
+            *end = static_cast<int>(to);
+            return textview::TextSlice(buffer, from, to);
+        }
+        const Pos from = type == QAccessible::NoBoundary ? 0 : std::max<Pos>(0, at - kReach);
+        const Pos to = type == QAccessible::NoBoundary ? length : std::min(length, at + kReach);
+        StretchText stretch(textview::TextSlice(buffer, from, to));
+        QString text = (stretch.*query)(static_cast<int>(at - from), type, start, end);
+        if (*start >= 0) {
+            *start += static_cast<int>(from);
+            *end += static_cast<int>(from);
+        }
+        return text;
+    }
+};
+
+QAccessibleInterface* MultiLineEditFactory(const QString& /*className*/, QObject* object)
+{
+    if (auto* edit = qobject_cast<CMultiLineEdit*>(object))
+        return new AccessibleMultiLineEdit(edit);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallMultiLineEditAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(MultiLineEditFactory);
+        return true;
+    }();
+    (void)installed;
+}

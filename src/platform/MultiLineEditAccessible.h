@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the edit field known to assistive technology through its own text interface. Safe to
+// call more than once.
+void InstallMultiLineEditAccessibility();

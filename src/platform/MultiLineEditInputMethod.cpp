@@ -1,0 +1,120 @@
+#include "platform/MultiLineEdit.h"
+
+#include "platform/textview/DisplayText.h"
+
+#include <QTextCharFormat>
+
+#include <algorithm>
+
+namespace {
+
+// How much of the caret's line the input method sees around the caret.
+constexpr TextBuffer::Pos kSurroundingReach = 500;
+
+} // namespace
+
+void CMultiLineEdit::ClearPreedit()
+{
+    if (m_preedit.isEmpty())
+        return;
+    textview::WipeString(m_preedit);
+    m_preeditCursor = 0;
+    m_layouts.SetPreedit(m_caret, QString(), {});
+    viewport()->update();
+}
+
+void CMultiLineEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    event->accept();
+    if (m_staleCommit.IsStale(*event, m_preedit)) {
+        ClearPreedit();
+        return;
+    }
+    const Pos windowStart = SurroundingWindow().first;
+    const QString commit = event->commitString();
+    if (!commit.isEmpty() || event->replacementLength() != 0) {
+        Pos from = SelStart();
+        Pos to = SelEnd();
+        if (event->replacementLength() != 0 || event->replacementStart() != 0) {
+            from = m_caret + event->replacementStart();
+            to = from + event->replacementLength();
+        }
+        // Clears the preedit first so the caret line is laid out without it.
+        m_layouts.SetPreedit(m_caret, QString(), {});
+        ReplaceRange(from, to, textview::Units(commit),
+                     TextBuffer::EditKind::Typing);
+    }
+
+    const QString preedit = event->preeditString();
+    QList<QTextLayout::FormatRange> formats;
+    m_preeditCursor = static_cast<int>(preedit.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            m_preeditCursor = std::clamp(attribute.start, 0, static_cast<int>(preedit.size()));
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid())
+                formats.append({attribute.start, attribute.length, format});
+        } else if (attribute.type == QInputMethodEvent::Selection && preedit.isEmpty()) {
+            // Positions count within the surrounding text the input method was given.
+            SelectRange(ClampPos(windowStart + attribute.start), ClampPos(windowStart + attribute.start + attribute.length));
+        }
+    }
+    // Applied even when the reading is the same: a conversion changes only its formats.
+    if (!preedit.isEmpty() || !m_preedit.isEmpty()) {
+        textview::WipeString(m_preedit);
+        m_preedit = preedit;
+        m_layouts.SetPreedit(m_caret, m_preedit, formats);
+        ScrollCaret();
+        viewport()->update();
+    }
+    updateMicroFocus();
+}
+
+std::pair<CMultiLineEdit::Pos, CMultiLineEdit::Pos> CMultiLineEdit::SurroundingWindow() const
+{
+    const TextBuffer::Line line = m_buffer.LineOf(m_caret);
+    return {std::max(m_buffer.LineStart(line), m_caret - kSurroundingReach),
+            std::min(m_buffer.LineEnd(line), m_caret + kSurroundingReach)};
+}
+
+QVariant CMultiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const auto [from, to] = SurroundingWindow();
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImHints:
+        return static_cast<int>(inputMethodHints());
+    case Qt::ImCursorRectangle:
+        return CharacterRect(m_caret);
+    case Qt::ImAnchorRectangle:
+        return CharacterRect(m_anchor);
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return static_cast<int>(m_caret - from);
+    case Qt::ImAnchorPosition:
+        return static_cast<int>(std::clamp(m_anchor, from, to) - from);
+    case Qt::ImAbsolutePosition:
+        return static_cast<qlonglong>(m_caret);
+    case Qt::ImSurroundingText:
+        return textview::TextSlice(m_buffer, from, to);
+    case Qt::ImTextBeforeCursor:
+        return textview::TextSlice(m_buffer, from, m_caret);
+    case Qt::ImTextAfterCursor:
+        return textview::TextSlice(m_buffer, m_caret, to);
+    case Qt::ImCurrentSelection:
+    {
+        // Clipped like the surrounding text: a selection of the whole note is not copied.
+        const Pos start = std::clamp(SelStart(), from, to);
+        return textview::TextSlice(m_buffer, start, std::clamp(SelEnd(), start, to));
+    }
+    case Qt::ImMaximumTextLength:
+        return QVariant();
+    case Qt::ImReadOnly:
+        return false;
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}

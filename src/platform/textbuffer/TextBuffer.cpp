@@ -1,0 +1,177 @@
+#include "TextBuffer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "EditHistory.h"
+#include "GapBuffer.h"
+#include "LineIndex.h"
+
+struct TextBuffer::Impl {
+    GapBuffer text;
+    LineIndex lines;
+    EditHistory history;
+    Pos longestLine = 0;
+
+    void Reset(std::u16string&& newText)
+    {
+        history.Clear();
+        lines.Clear();
+        text.Adopt(std::move(newText));
+        longestLine = static_cast<Pos>(lines.Build(text.Whole()));
+    }
+
+    Pos LineEnd(Line line) const
+    {
+        if (line + 1 >= static_cast<Line>(lines.Count()))
+            return static_cast<Pos>(text.Length());
+        const std::size_t next = lines.Start(static_cast<std::size_t>(line) + 1);
+        const bool crLf = next >= 2 && text.At(next - 1) == u'\n' && text.At(next - 2) == u'\r';
+        return static_cast<Pos>(next - (crLf ? 2 : 1));
+    }
+
+    // Applies an edit to the text and the line index, and raises the longest line by the lines
+    // the edit touched.
+    void Apply(std::size_t from, std::size_t to, std::u16string_view added)
+    {
+        text.Replace(from, to, added);
+        lines.Update(text, from, to - from, added);
+        const std::size_t last = lines.LineOf(from + added.size());
+        for (std::size_t line = lines.LineOf(from); line <= last; ++line)
+            longestLine = std::max(longestLine, LineEnd(static_cast<Line>(line)) - static_cast<Pos>(lines.Start(line)));
+    }
+
+    // Puts back one side of a history step where the other side is now.
+    Change Restore(std::size_t position, const SecretText& current, const SecretText& restored)
+    {
+        Apply(position, position + current.size(), restored.view());
+        return {static_cast<Pos>(position), static_cast<Pos>(current.size()), static_cast<Pos>(restored.size())};
+    }
+
+    SecretText CopyOut(std::size_t from, std::size_t to) const
+    {
+        std::u16string units;
+        units.resize(to - from);
+        text.Copy(from, to, units.data());
+        return SecretText(std::move(units));
+    }
+};
+
+TextBuffer::TextBuffer()
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->Reset({});
+}
+
+TextBuffer::~TextBuffer() = default;
+
+void TextBuffer::Adopt(std::u16string&& text)
+{
+    m_impl->Reset(std::move(text));
+}
+
+void TextBuffer::Assign(std::u16string_view text)
+{
+    m_impl->Reset(std::u16string(text));
+}
+
+TextBuffer::Pos TextBuffer::Length() const
+{
+    return static_cast<Pos>(m_impl->text.Length());
+}
+
+char16_t TextBuffer::At(Pos pos) const
+{
+    assert(pos >= 0 && pos < Length());
+    return m_impl->text.At(static_cast<std::size_t>(pos));
+}
+
+void TextBuffer::Copy(Pos from, Pos to, char16_t* out) const
+{
+    assert(0 <= from && from <= to && to <= Length());
+    m_impl->text.Copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to), out);
+}
+
+std::u16string TextBuffer::Text(Pos from, Pos to) const
+{
+    std::u16string out(static_cast<std::size_t>(to - from), u'\0');
+    Copy(from, to, out.data());
+    return out;
+}
+
+TextBuffer::Line TextBuffer::LineCount() const
+{
+    return static_cast<Line>(m_impl->lines.Count());
+}
+
+TextBuffer::Pos TextBuffer::LineStart(Line line) const
+{
+    assert(line >= 0 && line < LineCount());
+    return static_cast<Pos>(m_impl->lines.Start(static_cast<std::size_t>(line)));
+}
+
+TextBuffer::Pos TextBuffer::LineEnd(Line line) const
+{
+    assert(line >= 0 && line < LineCount());
+    return m_impl->LineEnd(line);
+}
+
+TextBuffer::Line TextBuffer::LineOf(Pos pos) const
+{
+    assert(pos >= 0 && pos <= Length());
+    return static_cast<Line>(m_impl->lines.LineOf(static_cast<std::size_t>(pos)));
+}
+
+TextBuffer::Pos TextBuffer::LongestLineLength() const
+{
+    return m_impl->longestLine;
+}
+
+bool TextBuffer::Replace(Pos from, Pos to, std::u16string_view text, EditKind kind)
+{
+    assert(0 <= from && from <= to && to <= Length());
+    const auto start = static_cast<std::size_t>(from);
+    const auto end = static_cast<std::size_t>(to);
+    if (end - start == text.size() && m_impl->text.Holds(start, text))
+        return false;
+    SecretText removed = m_impl->CopyOut(start, end);
+    m_impl->Apply(start, end, text);
+    m_impl->history.Record(start, std::move(removed), text, kind == EditKind::Typing);
+    return true;
+}
+
+bool TextBuffer::CanUndo() const
+{
+    return m_impl->history.CanUndo();
+}
+
+bool TextBuffer::CanRedo() const
+{
+    return m_impl->history.CanRedo();
+}
+
+std::optional<TextBuffer::Change> TextBuffer::Undo()
+{
+    if (!CanUndo())
+        return std::nullopt;
+    const EditHistory::Step& step = m_impl->history.NextUndo();
+    const Change change = m_impl->Restore(step.position, step.added, step.removed);
+    m_impl->history.Undone();
+    return change;
+}
+
+std::optional<TextBuffer::Change> TextBuffer::Redo()
+{
+    if (!CanRedo())
+        return std::nullopt;
+    const EditHistory::Step& step = m_impl->history.NextRedo();
+    const Change change = m_impl->Restore(step.position, step.removed, step.added);
+    m_impl->history.Redone();
+    return change;
+}
+
+void TextBuffer::CloseUndoStep()
+{
+    m_impl->history.CloseStep();
+}

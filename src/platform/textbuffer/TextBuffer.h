@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The edit field's text, kept exactly as it was given: every code unit, every kind of line
+// break, U+0000 and a leading U+FEFF included. It lives in memory that this class owns and
+// overwrites before freeing, the undo history too. Positions and lengths count UTF-16 code units.
+//
+// Lines are separated by CR LF, LF or CR; a CR LF is one break. Other separators (U+2028,
+// U+2029, ...) are ordinary characters here: the view decides how to draw them.
+class TextBuffer {
+public:
+    using Pos = std::int64_t;
+    using Line = std::int64_t;
+
+    // One step of the history, as the view needs it to place the caret and repaint.
+    struct Change {
+        Pos position = 0;
+        Pos removed = 0;  // units removed at position
+        Pos added = 0;    // units inserted at position
+    };
+
+    // How an edit joins the history: typed text merges with the typing just before it into
+    // one undo step; everything else is a step of its own.
+    enum class EditKind { Typing, Other };
+
+    TextBuffer();
+    ~TextBuffer();
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    // Replaces the whole text. Adopt takes over the string's memory without copying it; both
+    // wipe the old text and the whole undo history.
+    void Adopt(std::u16string&& text);
+    void Assign(std::u16string_view text);
+
+    Pos Length() const;
+    char16_t At(Pos pos) const;
+    // Copies [from, to) to out, which has room for to - from units.
+    void Copy(Pos from, Pos to, char16_t* out) const;
+    std::u16string Text(Pos from, Pos to) const;
+
+    Line LineCount() const;        // breaks + 1
+    Pos LineStart(Line line) const;
+    Pos LineEnd(Line line) const;  // where the line's break starts, or Length() for the last
+    Line LineOf(Pos pos) const;    // the line whose [start, end] holds pos; inside a CR LF: its line
+    // Length of the longest line seen since the text was set; may stay high after it shrank.
+    Pos LongestLineLength() const;
+
+    // Replaces [from, to) with text. Returns false and records nothing when that leaves the
+    // text as it was (the same units put back), true when the text changed.
+    bool Replace(Pos from, Pos to, std::u16string_view text, EditKind kind = EditKind::Other);
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    std::optional<Change> Undo();
+    std::optional<Change> Redo();
+    // The next edit starts a new undo step even if it is typing (the caret moved, say).
+    void CloseUndoStep();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

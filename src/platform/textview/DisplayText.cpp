@@ -1,0 +1,58 @@
+#include "platform/textview/DisplayText.h"
+
+#include <algorithm>
+
+namespace textview {
+
+namespace {
+
+char16_t Visible(char16_t c)
+{
+    if (c < 0x20 && c != u'\t')
+        return static_cast<char16_t>(0x2400 + c);  // control pictures
+    if (c == 0x7F)
+        return u'\u2421';
+    if (c >= 0x80 && c < 0xA0)
+        return u'\uFFFD';
+    if (c == 0x2028)
+        return u'\u21B5';
+    if (c == 0x2029)
+        return u'\u00B6';
+    if ((c >= 0xFDD0 && c <= 0xFDEF) || c == 0xFFFE || c == 0xFFFF)
+        return u'\uFFFD';
+    return c;
+}
+
+} // namespace
+
+QString TextSlice(const TextBuffer& buffer, TextBuffer::Pos from, TextBuffer::Pos to)
+{
+    QString text(static_cast<qsizetype>(to - from), Qt::Uninitialized);
+    buffer.Copy(from, to, reinterpret_cast<char16_t*>(text.data()));
+    return text;
+}
+
+QString DisplayText(const TextBuffer& buffer, TextBuffer::Pos from, TextBuffer::Pos to)
+{
+    QString text = TextSlice(buffer, from, to);
+    char16_t* units = reinterpret_cast<char16_t*>(text.data());
+    std::transform(units, units + text.size(), units, Visible);
+    return text;
+}
+
+std::u16string_view Units(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+void WipeString(QString& text)
+{
+    if (!text.isDetached()) {
+        text = QString();
+        return;
+    }
+    std::fill_n(text.data(), text.size(), QChar(0));
+    text = QString();
+}
+
+} // namespace textview

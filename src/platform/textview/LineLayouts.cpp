@@ -1,0 +1,194 @@
+#include "platform/textview/LineLayouts.h"
+
+#include "platform/textview/DisplayText.h"
+
+#include <QFontMetricsF>
+#include <QTextLine>
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace textview {
+
+namespace {
+
+// Lines longer than this are laid out a stretch at a time: shaping a line of megabytes as one
+// unit takes seconds.
+constexpr TextBuffer::Pos kLongLine = 4096;
+constexpr TextBuffer::Pos kStretch = 4096;
+// Stretch starts are rounded down to this, so that scrolling a little keeps the same stretch;
+// a stretch is this much longer so that rounding never leaves the wanted units out.
+constexpr TextBuffer::Pos kStretchStep = 1024;
+constexpr TextBuffer::Pos kStretchLength = kStretch + kStretchStep;
+
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+} // namespace
+
+LaidLine::~LaidLine()
+{
+    QString text = layout.text();
+    layout.clearLayout();
+    layout.setText(QString());
+    WipeString(text);
+}
+
+int LaidLine::IndexOf(Pos pos) const
+{
+    const int index = static_cast<int>(std::clamp(pos, from, to) - from);
+    return preeditIndex >= 0 && index > preeditIndex ? index + preeditLength : index;
+}
+
+LaidLine::Pos LaidLine::PosOf(int index) const
+{
+    if (preeditIndex >= 0 && index > preeditIndex)
+        index = std::max(preeditIndex, index - preeditLength);
+    return from + index;
+}
+
+qreal LaidLine::X(Pos pos) const
+{
+    if (!Holds(pos))
+        return x0 + static_cast<qreal>(pos - from) * (Right() - x0) / std::max<Pos>(1, to - from);
+    return x0 + layout.lineAt(0).cursorToX(IndexOf(pos));
+}
+
+LaidLine::Pos LaidLine::PosAtX(qreal x) const
+{
+    return PosOf(layout.lineAt(0).xToCursor(x - x0));
+}
+
+qreal LaidLine::Right() const
+{
+    return x0 + layout.lineAt(0).naturalTextWidth();
+}
+
+LineLayouts::LineLayouts(const TextBuffer& buffer) : m_buffer(buffer) {}
+
+void LineLayouts::SetFont(const QFont& font)
+{
+    m_font = font;
+    m_unitAdvance = std::max<qreal>(1, QFontMetricsF(font).averageCharWidth());
+    Clear();
+}
+
+void LineLayouts::Clear()
+{
+    m_lines.clear();
+    m_widest = 0;
+}
+
+void LineLayouts::Invalidate(Line line, bool linesChanged)
+{
+    if (!linesChanged) {
+        m_lines.erase(line);
+        return;
+    }
+    std::erase_if(m_lines, [line](const auto& entry) { return entry.first >= line; });
+}
+
+void LineLayouts::KeepOnly(Line first, Line last, Line alsoKeep)
+{
+    std::erase_if(m_lines, [&](const auto& entry) {
+        return (entry.first < first || entry.first > last) && entry.first != alsoKeep;
+    });
+}
+
+void LineLayouts::SetPreedit(Pos pos, const QString& text, const QList<QTextLayout::FormatRange>& formats)
+{
+    for (Pos at : {m_preeditPos, text.isEmpty() ? Pos(-1) : pos}) {
+        if (at >= 0)
+            m_lines.erase(m_buffer.LineOf(std::min(at, m_buffer.Length())));
+    }
+    m_preeditPos = text.isEmpty() ? -1 : pos;
+    m_preedit = text;
+    m_preeditFormats = formats;
+}
+
+LineLayouts::Pos LineLayouts::StretchStart(Line line, Pos unitOffset) const
+{
+    const Pos start = m_buffer.LineStart(line);
+    const Pos length = m_buffer.LineEnd(line) - start;
+    Pos offset = std::clamp<Pos>(unitOffset - kStretch / 4, 0, std::max<Pos>(0, length - kStretch));
+    offset -= offset % kStretchStep;
+    // Never start inside a surrogate pair.
+    if (offset > 0 && IsLowSurrogate(m_buffer.At(start + offset)))
+        --offset;
+    return start + offset;
+}
+
+const LaidLine& LineLayouts::Visible(Line line, qreal left, qreal right)
+{
+    auto it = m_lines.find(line);
+    if (it != m_lines.end()) {
+        const LaidLine& laid = *it->second;
+        const bool coversLeft = laid.from == laid.lineStart || laid.x0 <= left;
+        const bool coversRight = laid.to == laid.lineEnd || laid.Right() >= right;
+        if (coversLeft && coversRight)
+            return laid;
+    }
+    const Pos start = m_buffer.LineStart(line);
+    const Pos end = m_buffer.LineEnd(line);
+    if (end - start <= kLongLine)
+        return Make(line, start, end);
+    const Pos from = StretchStart(line, static_cast<Pos>(left / m_unitAdvance));
+    return Make(line, from, std::min(end, from + kStretchLength));
+}
+
+const LaidLine& LineLayouts::Around(Line line, Pos pos)
+{
+    auto it = m_lines.find(line);
+    if (it != m_lines.end() && it->second->Holds(pos))
+        return *it->second;
+    const Pos start = m_buffer.LineStart(line);
+    const Pos end = m_buffer.LineEnd(line);
+    if (end - start <= kLongLine)
+        return Make(line, start, end);
+    const Pos from = StretchStart(line, pos - start - kStretch / 4);
+    return Make(line, from, std::min(end, from + kStretchLength));
+}
+
+LaidLine& LineLayouts::Make(Line line, Pos from, Pos to)
+{
+    // A stretch ends after a whole surrogate pair.
+    if (to < m_buffer.LineEnd(line) && to > from && !IsLowSurrogate(m_buffer.At(to)) && m_buffer.At(to - 1) >= 0xD800
+        && m_buffer.At(to - 1) <= 0xDBFF)
+        ++to;
+    auto laid = std::make_unique<LaidLine>();
+    laid->lineStart = m_buffer.LineStart(line);
+    laid->lineEnd = m_buffer.LineEnd(line);
+    laid->from = from;
+    laid->to = to;
+    laid->x0 = static_cast<qreal>(from - laid->lineStart) * m_unitAdvance;
+
+    QTextLayout& layout = laid->layout;
+    layout.setText(DisplayText(m_buffer, from, to));
+    layout.setFont(m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    if (m_preeditPos >= from && m_preeditPos <= to) {
+        laid->preeditIndex = static_cast<int>(m_preeditPos - from);
+        laid->preeditLength = static_cast<int>(m_preedit.size());
+        layout.setPreeditArea(laid->preeditIndex, m_preedit);
+        QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+        for (QTextLayout::FormatRange& range : formats)
+            range.start += laid->preeditIndex;
+        layout.setFormats(formats);
+    }
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    textLine.setLineWidth(1e9);
+    textLine.setPosition(QPointF(0, 0));
+    layout.endLayout();
+
+    const qreal estimatedEnd = static_cast<qreal>(laid->lineEnd - laid->lineStart) * m_unitAdvance;
+    m_widest = std::max({m_widest, laid->Right(), laid->IsWhole() ? 0 : estimatedEnd});
+    auto& slot = m_lines[line];
+    slot = std::move(laid);
+    return *slot;
+}
+
+} // namespace textview

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/textbuffer/TextBuffer.h"
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QTextLayout>
+
+#include <memory>
+#include <unordered_map>
+
+namespace textview {
+
+// The layout of one line as drawn: the whole line, or for a long line only a stretch of a few
+// thousand units around what is shown. x counts from the start of the line; outside the
+// stretch it is estimated from the font's average advance.
+struct LaidLine {
+    using Pos = TextBuffer::Pos;
+
+    QTextLayout layout;
+    Pos lineStart = 0;
+    Pos lineEnd = 0;
+    Pos from = 0;      // the stretch laid out: [from, to)
+    Pos to = 0;
+    qreal x0 = 0;      // x of `from`
+    int preeditIndex = -1;  // where the preedit sits in the layout's text, or -1
+    int preeditLength = 0;
+
+    ~LaidLine();
+    bool Holds(Pos pos) const { return pos >= from && pos <= to; }
+    bool IsWhole() const { return from == lineStart && to == lineEnd; }
+    // Layout index of pos (clamped to the stretch) and back.
+    int IndexOf(Pos pos) const;
+    Pos PosOf(int index) const;
+    qreal X(Pos pos) const;
+    Pos PosAtX(qreal x) const;
+    qreal Right() const;  // x where the stretch ends
+};
+
+// Layouts of the lines on screen (and the caret's), made on demand and dropped once off
+// screen, so nothing is kept per line of a long note.
+class LineLayouts {
+public:
+    using Pos = TextBuffer::Pos;
+    using Line = TextBuffer::Line;
+
+    explicit LineLayouts(const TextBuffer& buffer);
+
+    void SetFont(const QFont& font);
+    qreal UnitAdvance() const { return m_unitAdvance; }
+    // Widest line measured since the text or font was set, estimates of long lines included.
+    qreal Widest() const { return m_widest; }
+
+    // The layout showing [left, right) of the line.
+    const LaidLine& Visible(Line line, qreal left, qreal right);
+    // A layout of the line that holds pos.
+    const LaidLine& Around(Line line, Pos pos);
+    // x of pos on its line, laid out if needed.
+    qreal X(Line line, Pos pos) { return Around(line, pos).X(pos); }
+
+    // The input method's text shown at pos, or none when text is empty.
+    void SetPreedit(Pos pos, const QString& text, const QList<QTextLayout::FormatRange>& formats);
+
+    // After an edit: that line is laid out again, and with linesChanged every line after it.
+    void Invalidate(Line line, bool linesChanged);
+    void KeepOnly(Line first, Line last, Line alsoKeep);
+    // Drops every layout and the measured widths (text or font replaced).
+    void Clear();
+
+private:
+    LaidLine& Make(Line line, Pos from, Pos to);
+    Pos StretchStart(Line line, Pos unitOffset) const;
+
+    const TextBuffer& m_buffer;
+    QFont m_font;
+    qreal m_unitAdvance = 8;
+    qreal m_widest = 0;
+    Pos m_preeditPos = -1;
+    QString m_preedit;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
+    std::unordered_map<Line, std::unique_ptr<LaidLine>> m_lines;
+};
+
+} // namespace textview

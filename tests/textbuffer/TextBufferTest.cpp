@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "TextModel.h"
+#include "platform/textbuffer/TextBuffer.h"
+
+namespace {
+
+using Kind = TextBuffer::EditKind;
+
+// Units that make and break lines, and a few that must not.
+std::u16string RandomUnits(std::mt19937& random, std::size_t maxLength)
+{
+    static constexpr char16_t kUnits[] = {u'\r', u'\n', u'\r', u'\n', u'a', u'b', u'あ', 0x2028, 0x0000, 0xD800};
+    std::u16string text(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), u' ');
+    for (auto& unit : text)
+        unit = kUnits[std::uniform_int_distribution<std::size_t>(0, std::size(kUnits) - 1)(random)];
+    return text;
+}
+
+TEST(TextBuffer, FollowsTheNaiveModelThroughRandomEditsUndoAndRedo)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        TextBuffer buffer;
+        TextModel model;
+        std::size_t caret = 0;
+        for (int step = 0; step < 1500; ++step) {
+            Edit edit;
+            const int action = std::uniform_int_distribution(0, 99)(random);
+            if (action < 1) {
+                edit.kind = seed % 2 ? Edit::Kind::Adopt : Edit::Kind::Assign;
+                edit.text = RandomUnits(random, 200);
+            } else if (action < 12) {
+                edit.kind = Edit::Kind::Undo;
+            } else if (action < 18) {
+                edit.kind = Edit::Kind::Redo;
+            } else if (action < 21) {
+                edit.kind = Edit::Kind::CloseUndoStep;
+            } else {
+                // Often typing on at the caret, so that steps join; else anywhere, over anything.
+                edit.typing = action < 60;
+                const std::size_t length = model.Text().size();
+                edit.from = edit.to = std::min(caret, length);
+                if (!edit.typing || action % 3 == 0) {
+                    edit.from = std::uniform_int_distribution<std::size_t>(0, length)(random);
+                    edit.to = edit.from + std::uniform_int_distribution<std::size_t>(0, 4)(random);
+                }
+                // Now and then a paste long enough for the block-wise scan for breaks.
+                edit.text = RandomUnits(random, edit.typing ? 2 : action % 10 == 0 ? 100 : 6);
+                caret = edit.from + edit.text.size();
+            }
+            ASSERT_EQ(ApplyToBoth(edit, buffer, model), "") << "step " << step;
+        }
+    }
+}
+
+// Breaks that join or split where an edit meets the text around it.
+TEST(TextBuffer, JoinsAndSplitsBreaksAtTheEdgesOfAnEdit)
+{
+    const struct {
+        std::u16string text;
+        std::size_t from, to;
+        std::u16string insert;
+    } cases[] = {
+        {u"a\rb", 2, 2, u"\n"},       // LF after CR: one CR LF
+        {u"a\r\nb", 2, 2, u"x"},      // between CR and LF: two breaks
+        {u"a\rx\nb", 2, 3, u""},      // the units between CR and LF go: one break
+        {u"a\r\nb", 1, 2, u""},       // CR of a CR LF goes: LF alone
+        {u"a\r", 2, 2, u"\n"},        // at the end
+        {u"\nb", 0, 0, u"\r"},        // at the start
+        {u"a\r\n\r\nb", 2, 4, u""},   // CR from one pair, LF from the next
+        {u"a\rb\nc", 1, 4, u"\r\n"},  // a break replaced across two
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - cases));
+        TextBuffer buffer;
+        TextModel model;
+        for (const Edit& edit : {Edit{Edit::Kind::Assign, 0, 0, c.text}, Edit{Edit::Kind::Replace, c.from, c.to, c.insert},
+                                 Edit{Edit::Kind::Undo, 0, 0, {}}, Edit{Edit::Kind::Redo, 0, 0, {}}})
+            EXPECT_EQ(ApplyToBoth(edit, buffer, model), "");
+    }
+}
+
+TEST(TextBuffer, KeepsEveryUnitAsGiven)
+{
+    const std::u16string text = {0xFEFF, u'a', 0x0000, u'\r', u'\n', u'b', u'\n', u'c', u'\r', 0xD800, u'x', 0xDC00,
+                                 0x2028, 0x2029, 0xFDD0, 0xFDD1, 0xD83D, 0xDE00, u'\r'};
+    TextBuffer adopted;
+    adopted.Adopt(std::u16string(text));
+    EXPECT_EQ(adopted.Text(0, adopted.Length()), text);
+    EXPECT_EQ(adopted.LineCount(), 5);  // CR LF, LF, CR, CR at the end; U+2028 and U+2029 are not breaks
+
+    TextBuffer edited;
+    edited.Assign(u"z");
+    edited.Replace(0, 1, text, Kind::Typing);
+    EXPECT_EQ(edited.Text(0, edited.Length()), text);
+    edited.Undo();
+    edited.Redo();
+    EXPECT_EQ(edited.Text(0, edited.Length()), text);
+}
+
+TEST(TextBuffer, TypingJoinsOneUndoStepUntilTheCaretLeavesOrTheStepIsClosed)
+{
+    TextBuffer buffer;
+    buffer.Assign(u"0123");
+    buffer.Replace(4, 4, u"a", Kind::Typing);
+    buffer.Replace(5, 5, u"b", Kind::Typing);
+    buffer.Replace(6, 6, u"c", Kind::Typing);
+    buffer.Replace(1, 1, u"x", Kind::Typing);  // elsewhere: a step of its own
+    buffer.Replace(2, 2, u"y", Kind::Typing);
+    buffer.CloseUndoStep();
+    buffer.Replace(3, 3, u"z", Kind::Typing);
+    buffer.Replace(1, 3, u"Q", Kind::Typing);  // over a selection: a step of its own
+    buffer.Replace(2, 2, u"R", Kind::Typing);
+    ASSERT_EQ(buffer.Text(0, buffer.Length()), u"0QRz123abc");
+
+    const std::pair<TextBuffer::Change, std::u16string> undone[] = {
+        {{1, 2, 2}, u"0xyz123abc"},
+        {{3, 1, 0}, u"0xy123abc"},
+        {{1, 2, 0}, u"0123abc"},
+        {{4, 3, 0}, u"0123"},
+    };
+    for (const auto& [change, text] : undone) {
+        const auto got = buffer.Undo();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(std::tie(got->position, got->removed, got->added), std::tie(change.position, change.removed, change.added));
+        EXPECT_EQ(buffer.Text(0, buffer.Length()), text);
+    }
+    EXPECT_FALSE(buffer.Undo());
+    const auto redone = buffer.Redo();
+    ASSERT_TRUE(redone);
+    EXPECT_EQ(std::tie(redone->position, redone->removed, redone->added), std::tie(undone[3].first.position, undone[3].first.added, undone[3].first.removed));
+
+    // Typing right after an undo or redo does not join the step it undid or redid.
+    buffer.Replace(7, 7, u"d", Kind::Typing);
+    EXPECT_FALSE(buffer.CanRedo());
+    buffer.Undo();
+    EXPECT_EQ(buffer.Text(0, buffer.Length()), u"0123abc");
+}
+
+TEST(TextBuffer, RecordsNothingWhenAnEditLeavesTheTextAsItWas)
+{
+    TextBuffer buffer;
+    buffer.Assign(u"abc");
+    EXPECT_FALSE(buffer.Replace(1, 2, u"b"));
+    EXPECT_FALSE(buffer.Replace(3, 3, u""));
+    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_TRUE(buffer.Replace(1, 2, u"B"));
+    buffer.Undo();
+    EXPECT_FALSE(buffer.Replace(0, 3, u"abc"));
+    EXPECT_TRUE(buffer.CanRedo());
+}
+
+} // namespace
