@@ -2,6 +2,7 @@
 
 #include "platform/SingleLineEdit.h"
 #include "res/resource.h"
+#include "ui/WipedString.h"
 
 namespace {
 
@@ -20,7 +21,13 @@ CPasswordDlg::CPasswordDlg(QWidget* parent) : CDialogEx(IDD_PASSWORD, parent)
     Commands().OnCommand(IDC_BUTTON_EYE, [this] { OnBnClickedEye(); });
 }
 
-CPasswordDlg::~CPasswordDlg() = default;
+CPasswordDlg::~CPasswordDlg()
+{
+    // The field lets go of the typed text first, so that the copy here is the last one.
+    if (GetDlgItem(IDC_EDIT_PASSWORD) != nullptr)
+        SetDlgItemText(IDC_EDIT_PASSWORD, QString());
+    const WipedString wipe(m_strPassword);
+}
 
 bool CPasswordDlg::OnInitDialog()
 {

@@ -8,6 +8,7 @@
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
 #include "ui/Utf16View.h"
+#include "ui/WipedString.h"
 
 namespace {
 
@@ -17,12 +18,13 @@ const char* const kEncryptedFilter = "暗号化ファイル (*.enc)|*.enc|すべ
 
 void CSorikaiDlg::OnFileEncryptSave()
 {
-    const QString text = EditField()->GetText();
+    QString text = EditField()->GetText();
+    const WipedString wipeText(text);
 
     CPasswordDlg passwordDialog;
     if (passwordDialog.DoModal() != IDOK)
         return;
-    const QString password = passwordDialog.m_strPassword;
+    const QString& password = passwordDialog.m_strPassword;
 
     QString target;
     if (!m_strFilePath.isEmpty() && IsEncryptedNotePath(m_strFilePath)) {
@@ -35,7 +37,7 @@ void CSorikaiDlg::OnFileEncryptSave()
     }
 
     std::vector<std::uint8_t> container;
-    if (!EncryptNote(Utf16View(text), password.toStdU16String(), container)) {
+    if (!EncryptNote(Utf16View(text), Utf16View(password), container)) {
         ShowMessage(msg::kEncryptFailed);
         return;
     }

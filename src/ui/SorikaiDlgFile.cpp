@@ -66,7 +66,7 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
         CPasswordDlg password;
         if (password.DoModal() != IDOK)
             return;
-        if (!DecryptNote(bytes, password.m_strPassword.toStdU16String(), text)) {
+        if (!DecryptNote(bytes, Utf16View(password.m_strPassword), text)) {
             ShowMessage(msg::kDecryptFailed);
             return;
         }

@@ -9,6 +9,8 @@
 #include "ui/DocumentPaths.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
+#include "ui/Utf16View.h"
+#include "ui/WipedString.h"
 
 #include <utility>
 
@@ -38,11 +40,12 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
     std::vector<std::uint8_t> bytes;
     std::u16string text;
     QString password;
+    const WipedString wipePassword(password);
 
     if (extension == QStringLiteral("enc")) {
         if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes) || !AskStartupPassword(nullptr, password))
             return false;
-        if (!DecryptNote(bytes, password.toStdU16String(), text)) {
+        if (!DecryptNote(bytes, Utf16View(password), text)) {
             ShowMessage(msg::kDecryptFailed);
             return false;
         }
