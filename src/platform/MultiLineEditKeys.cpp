@@ -134,7 +134,11 @@ bool CMultiLineEdit::HandleMoveKey(QKeyEvent* event)
                         : found->move == Move::NextPage ? page : -page;
         const qreal x = m_desiredX >= 0 ? m_desiredX : m_layouts.X(line, m_caret);
         const TextBuffer::Line targetLine = std::clamp<TextBuffer::Line>(line + lines, 0, m_buffer.LineCount() - 1);
-        target = ClampPos(m_layouts.Visible(targetLine, x, x + 1).PosAtX(x));
+        // On the first or last line already, the move goes to that end of the text.
+        if (targetLine == line)
+            target = lines < 0 ? 0 : m_buffer.Length();
+        else
+            target = ClampPos(m_layouts.Visible(targetLine, x, x + 1).PosAtX(x));
         if (found->move == Move::NextPage || found->move == Move::PreviousPage)
             verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
         MoveCaret(target, found->select);

@@ -370,6 +370,15 @@ private slots:
         QCOMPARE(edit->SelStart(), 0);
         QCOMPARE(edit->SelEnd(), text.size());
         QCOMPARE(edit->verticalScrollBar()->value(), 0);
+        // Up on the first line and Down on the last go to the ends of the text.
+        edit->SetSel(3, 3);
+        Key(edit, Qt::Key_Up);
+        QCOMPARE(edit->Caret(), 0);
+        edit->SetText(QStringLiteral("ab\r\ncd"));
+        edit->SetSel(5, 5);
+        Key(edit, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(edit->SelStart(), 5);
+        QCOMPARE(edit->SelEnd(), 6);
         Key(edit, Qt::Key_Escape);
     }
 
