@@ -115,6 +115,9 @@ private:
     Pos VerticalTarget(int lines) const;
     void InsertMime(const QMimeData* mime, Pos at);
     void StartSelectionDrag();
+    // X11's primary selection: what the mouse selected, pasted elsewhere by a middle click.
+    void OfferPrimarySelection();
+    void PastePrimarySelection(Pos at);
     Pos ClampPos(Pos pos) const;
 
     TextBuffer::Line FirstVisibleLine() const;

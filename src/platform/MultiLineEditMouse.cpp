@@ -19,12 +19,16 @@ void CMultiLineEdit::mousePressEvent(QMouseEvent* event)
 {
     if (!m_preedit.isEmpty())
         QGuiApplication::inputMethod()->commit();
+    const QPoint point = event->position().toPoint() + viewport()->pos();
+    const Pos pos = PositionAt(point);
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        PastePrimarySelection(pos);
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
-    const QPoint point = event->position().toPoint() + viewport()->pos();
-    const Pos pos = PositionAt(point);
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (m_tripleClickTimer.isActive()
         && (point - m_doubleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
@@ -32,6 +36,7 @@ void CMultiLineEdit::mousePressEvent(QMouseEvent* event)
         const Pos end = line + 1 < m_buffer.LineCount() ? m_buffer.LineStart(line + 1) : m_buffer.Length();
         SelectRange(m_buffer.LineStart(line), end);
         m_tripleClickTimer.stop();
+        OfferPrimarySelection();
         return;
     }
     m_pressPoint = point;
@@ -61,6 +66,8 @@ void CMultiLineEdit::mouseReleaseEvent(QMouseEvent* event)
     // A click in the selection that did not become a drag places the caret.
     if (m_pressInSelection)
         MoveCaret(PositionAt(event->position().toPoint() + viewport()->pos()), false);
+    else if (m_selectingByMouse)
+        OfferPrimarySelection();
     m_pressInSelection = false;
     m_selectingByMouse = false;
 }
@@ -75,6 +82,23 @@ void CMultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
     m_selectingByMouse = false;
     m_pressInSelection = false;
     m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
+    OfferPrimarySelection();
+}
+
+void CMultiLineEdit::OfferPrimarySelection()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (SelStart() != SelEnd() && clipboard->supportsSelection())
+        clipboard->setText(textview::TextSlice(m_buffer, SelStart(), SelEnd()), QClipboard::Selection);
+}
+
+void CMultiLineEdit::PastePrimarySelection(Pos at)
+{
+    const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
+    if (text.isEmpty())
+        return;
+    MoveCaret(at, false);
+    ReplaceRange(at, at, textview::Units(text));
 }
 
 void CMultiLineEdit::StartSelectionDrag()

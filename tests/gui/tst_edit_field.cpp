@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -380,6 +381,25 @@ private slots:
         QCOMPARE(edit->SelStart(), 5);
         QCOMPARE(edit->SelEnd(), 6);
         Key(edit, Qt::Key_Escape);
+    }
+
+    // Runs on a display with a selection clipboard (X11); the offscreen platform has none.
+    void mouseSelectionIsOfferedForAMiddleClick()
+    {
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("no selection clipboard on this platform (run under X11)");
+        MainWindow w;
+        CMultiLineEdit* edit = w.edit();
+        edit->SetText(QStringLiteral("alpha beta\r\n"));
+        QWidget* view = edit->viewport();
+        QTest::mouseDClick(view, Qt::LeftButton, {}, edit->CharacterRect(7).center() - view->pos());
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("beta"));
+        // The clipboard proper is left as it was.
+        QVERIFY(QGuiApplication::clipboard()->text() != QStringLiteral("beta"));
+        QSignalSpy changed(edit, &CMultiLineEdit::changed);
+        QTest::mouseClick(view, Qt::MiddleButton, {}, edit->CharacterRect(12).center() - view->pos());
+        QCOMPARE(edit->GetText(), QStringLiteral("alpha beta\r\nbeta"));
+        QCOMPARE(changed.count(), 1);
     }
 
     void mouseSelectsByClickDragAndDoubleClick()
