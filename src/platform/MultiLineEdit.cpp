@@ -1,6 +1,7 @@
 #include "platform/MultiLineEdit.h"
 
 #include "platform/MultiLineEditAccessible.h"
+#include "platform/QStringUnits.h"
 #include "platform/textview/DisplayText.h"
 
 #include <QAccessible>
@@ -51,14 +52,14 @@ CMultiLineEdit::~CMultiLineEdit()
 {
     m_layouts.SetPreedit(0, QString(), {});
     m_layouts.Clear();
-    textview::WipeString(m_preedit);
+    WipeString(m_preedit);
 }
 
 void CMultiLineEdit::SetText(const QString& text)
 {
     ClearPreedit();
     QString old = TextForReader();
-    m_buffer.Assign(textview::Units(text));
+    m_buffer.Assign(Utf16View(text));
     TextReplaced(std::move(old));
 }
 
@@ -89,9 +90,9 @@ void CMultiLineEdit::TextReplaced(QString&& oldText)
         QString newText = GetText();
         QAccessibleTextUpdateEvent event(this, 0, oldText, newText);
         QAccessible::updateAccessibility(&event);
-        textview::WipeString(newText);
+        WipeString(newText);
     }
-    textview::WipeString(oldText);
+    WipeString(oldText);
     NotifyCaretMoved();
 }
 
@@ -159,7 +160,7 @@ void CMultiLineEdit::NotifyCaretMoved()
 
 void CMultiLineEdit::ReplaceSel(const QString& text)
 {
-    ReplaceRange(SelStart(), SelEnd(), textview::Units(text));
+    ReplaceRange(SelStart(), SelEnd(), Utf16View(text));
 }
 
 bool CMultiLineEdit::ReplaceRange(Pos from, Pos to, std::u16string_view text, TextBuffer::EditKind kind)
@@ -191,8 +192,8 @@ bool CMultiLineEdit::ReplaceRange(Pos from, Pos to, std::u16string_view text, Te
             QAccessibleTextUpdateEvent event(this, static_cast<int>(from), removed, inserted);
             QAccessible::updateAccessibility(&event);
         }
-        textview::WipeString(removed);
-        textview::WipeString(inserted);
+        WipeString(removed);
+        WipeString(inserted);
     }
     AfterEdit();
     return true;
@@ -235,7 +236,7 @@ void CMultiLineEdit::ApplyHistoryStep(const std::optional<TextBuffer::Change>& c
                                              QString(static_cast<qsizetype>(change->removed), QChar(0xFFFC)), added);
             QAccessible::updateAccessibility(&event);
         }
-        textview::WipeString(added);
+        WipeString(added);
     }
     AfterEdit();
 }
@@ -259,7 +260,7 @@ void CMultiLineEdit::paste()
 {
     const QString text = QApplication::clipboard()->text();
     if (!text.isEmpty())
-        ReplaceRange(SelStart(), SelEnd(), textview::Units(text));
+        ReplaceRange(SelStart(), SelEnd(), Utf16View(text));
 }
 
 void CMultiLineEdit::selectAll()

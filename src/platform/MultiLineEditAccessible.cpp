@@ -1,6 +1,7 @@
 #include "platform/MultiLineEditAccessible.h"
 
 #include "platform/MultiLineEdit.h"
+#include "platform/QStringUnits.h"
 #include "platform/textview/DisplayText.h"
 
 #include <QAccessibleWidget>
@@ -19,7 +20,7 @@ constexpr Pos kReach = 2000;
 class StretchText : public QAccessibleTextInterface {
 public:
     explicit StretchText(QString text) : m_text(std::move(text)) {}
-    ~StretchText() override { textview::WipeString(m_text); }
+    ~StretchText() override { WipeString(m_text); }
 
     QString text(int start, int end) const override { return m_text.mid(start, end - start); }
     int characterCount() const override { return static_cast<int>(m_text.size()); }
@@ -139,7 +140,7 @@ public:
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int start, int end, const QString& text) override
     {
-        Edit()->ReplaceRange(start, end, textview::Units(text));
+        Edit()->ReplaceRange(start, end, Utf16View(text));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/MultiLineEdit.h"
 
+#include "platform/QStringUnits.h"
 #include "platform/textview/DisplayText.h"
 
 #include <QTextCharFormat>
@@ -17,7 +18,7 @@ void CMultiLineEdit::ClearPreedit()
 {
     if (m_preedit.isEmpty())
         return;
-    textview::WipeString(m_preedit);
+    WipeString(m_preedit);
     m_preeditCursor = 0;
     m_layouts.SetPreedit(m_caret, QString(), {});
     viewport()->update();
@@ -41,7 +42,7 @@ void CMultiLineEdit::inputMethodEvent(QInputMethodEvent* event)
         }
         // Clears the preedit first so the caret line is laid out without it.
         m_layouts.SetPreedit(m_caret, QString(), {});
-        ReplaceRange(from, to, textview::Units(commit),
+        ReplaceRange(from, to, Utf16View(commit),
                      TextBuffer::EditKind::Typing);
     }
 
@@ -62,7 +63,7 @@ void CMultiLineEdit::inputMethodEvent(QInputMethodEvent* event)
     }
     // Applied even when the reading is the same: a conversion changes only its formats.
     if (!preedit.isEmpty() || !m_preedit.isEmpty()) {
-        textview::WipeString(m_preedit);
+        WipeString(m_preedit);
         m_preedit = preedit;
         m_layouts.SetPreedit(m_caret, m_preedit, formats);
         ScrollCaret();

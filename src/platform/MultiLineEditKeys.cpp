@@ -1,6 +1,6 @@
 #include "platform/MultiLineEdit.h"
 
-#include "platform/textview/DisplayText.h"
+#include "platform/QStringUnits.h"
 #include "platform/textview/TextBoundaries.h"
 
 #include <QKeyEvent>
@@ -62,7 +62,7 @@ void CMultiLineEdit::keyPressEvent(QKeyEvent* event)
     const QString text = event->text();
     const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (!text.isEmpty() && !control && (text[0].isPrint() || text[0].isSurrogate() || text[0] == u'\t')) {
-        ReplaceRange(SelStart(), SelEnd(), textview::Units(text), TextBuffer::EditKind::Typing);
+        ReplaceRange(SelStart(), SelEnd(), Utf16View(text), TextBuffer::EditKind::Typing);
         event->accept();
         return;
     }
@@ -85,7 +85,7 @@ bool CMultiLineEdit::HandleEditKey(QKeyEvent* event)
         selectAll();
     else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         // Shift+Enter too starts a line with the text's own break.
-        ReplaceRange(SelStart(), SelEnd(), textview::Units(m_lineBreak));
+        ReplaceRange(SelStart(), SelEnd(), Utf16View(m_lineBreak));
     else if (event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ControlModifier))
         ReplaceRange(SelStart(), SelEnd(), u"\t", TextBuffer::EditKind::Typing);
     else if (SelStart() != SelEnd() && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))

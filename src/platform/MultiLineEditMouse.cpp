@@ -1,6 +1,7 @@
 #include "platform/MultiLineEdit.h"
 
 #include "platform/DroppedFile.h"
+#include "platform/QStringUnits.h"
 #include "platform/textview/DisplayText.h"
 #include "platform/textview/TextBoundaries.h"
 
@@ -98,7 +99,7 @@ void CMultiLineEdit::PastePrimarySelection(Pos at)
     if (text.isEmpty())
         return;
     MoveCaret(at, false);
-    ReplaceRange(at, at, textview::Units(text));
+    ReplaceRange(at, at, Utf16View(text));
 }
 
 void CMultiLineEdit::StartSelectionDrag()
@@ -188,7 +189,7 @@ void CMultiLineEdit::dropEvent(QDropEvent* event)
     } else {
         event->acceptProposedAction();
     }
-    ReplaceRange(at, at, textview::Units(text));
+    ReplaceRange(at, at, Utf16View(text));
     SelectRange(at, at + text.size());
     setFocus();
 }

@@ -2,7 +2,7 @@
 
 #include "platform/SingleLineEdit.h"
 #include "res/resource.h"
-#include "ui/WipedString.h"
+#include "platform/QStringUnits.h"
 
 namespace {
 

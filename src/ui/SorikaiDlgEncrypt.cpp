@@ -7,8 +7,7 @@
 #include "ui/DocumentPaths.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
-#include "ui/Utf16View.h"
-#include "ui/WipedString.h"
+#include "platform/QStringUnits.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 #include "ui/DocumentPaths.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
-#include "ui/Utf16View.h"
-#include "ui/WipedString.h"
+#include "platform/QStringUnits.h"
 
 #include <utility>
 

@@ -40,19 +40,4 @@ QString DisplayText(const TextBuffer& buffer, TextBuffer::Pos from, TextBuffer::
     return text;
 }
 
-std::u16string_view Units(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-void WipeString(QString& text)
-{
-    if (!text.isDetached()) {
-        text = QString();
-        return;
-    }
-    std::fill_n(text.data(), text.size(), QChar(0));
-    text = QString();
-}
-
 } // namespace textview

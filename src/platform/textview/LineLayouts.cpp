@@ -1,5 +1,6 @@
 #include "platform/textview/LineLayouts.h"
 
+#include "platform/QStringUnits.h"
 #include "platform/textview/DisplayText.h"
 
 #include <QFontMetricsF>

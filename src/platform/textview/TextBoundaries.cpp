@@ -1,5 +1,6 @@
 #include "platform/textview/TextBoundaries.h"
 
+#include "platform/QStringUnits.h"
 #include "platform/textview/DisplayText.h"
 
 #include <QTextBoundaryFinder>

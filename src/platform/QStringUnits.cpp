@@ -1,0 +1,10 @@
+#include "platform/QStringUnits.h"
+
+#include <string.h>
+
+void WipeString(QString& text)
+{
+    if (text.isDetached())
+        explicit_bzero(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    text = QString();
+}
