@@ -175,10 +175,10 @@ bool CMultiLineEdit::ReplaceRange(Pos from, Pos to, std::u16string_view text, Te
     const TextBuffer::Line line = m_buffer.LineOf(from);
     if (!m_buffer.Replace(from, to, text, kind))
         return false;
-    // Only an edit that leaves one line one line keeps the other lines' layouts right; one
-    // across lines changes the count or ends on a later line.
+    // Only an edit that leaves one line one line keeps the other lines' layouts (moved along);
+    // one across lines changes the count or ends on a later line.
     const bool linesChanged = lines != m_buffer.LineCount() || m_buffer.LineOf(from + static_cast<Pos>(text.size())) != line;
-    m_layouts.Invalidate(line, linesChanged);
+    m_layouts.Invalidate(line, linesChanged, static_cast<Pos>(text.size()) - (to - from));
     m_anchor = m_caret = from + static_cast<Pos>(text.size());
     if (QAccessible::isActive()) {
         QString inserted = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));

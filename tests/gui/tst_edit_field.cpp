@@ -463,6 +463,11 @@ private slots:
         empty.resize(300, 150);
         QVERIFY(empty.viewport()->grab().toImage() != fresh.viewport()->grab().toImage());
         QCOMPARE(edited.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
+        // Every position after the edit is found where it is drawn, on later lines too.
+        for (int pos = 0; pos <= edited.GetTextLength(); ++pos) {
+            QCOMPARE(edited.CharacterRect(pos), fresh.CharacterRect(pos));
+            QCOMPARE(edited.PositionAt(edited.CharacterRect(pos).center()), fresh.PositionAt(fresh.CharacterRect(pos).center()));
+        }
     }
 
     void theContextMenuIsInJapaneseAndEdits()

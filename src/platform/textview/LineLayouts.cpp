@@ -22,8 +22,6 @@ constexpr TextBuffer::Pos kStretch = 4096;
 constexpr TextBuffer::Pos kStretchStep = 1024;
 constexpr TextBuffer::Pos kStretchLength = kStretch + kStretchStep;
 
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 } // namespace
 
 LaidLine::~LaidLine()
@@ -59,6 +57,14 @@ LaidLine::Pos LaidLine::PosAtX(qreal x) const
     return PosOf(layout.lineAt(0).xToCursor(x - x0));
 }
 
+void LaidLine::Shift(Pos units)
+{
+    lineStart += units;
+    lineEnd += units;
+    from += units;
+    to += units;
+}
+
 qreal LaidLine::Right() const
 {
     return x0 + layout.lineAt(0).naturalTextWidth();
@@ -79,13 +85,17 @@ void LineLayouts::Clear()
     m_widest = 0;
 }
 
-void LineLayouts::Invalidate(Line line, bool linesChanged)
+void LineLayouts::Invalidate(Line line, bool linesChanged, Pos added)
 {
-    if (!linesChanged) {
-        m_lines.erase(line);
+    if (linesChanged) {
+        std::erase_if(m_lines, [line](const auto& entry) { return entry.first >= line; });
         return;
     }
-    std::erase_if(m_lines, [line](const auto& entry) { return entry.first >= line; });
+    m_lines.erase(line);
+    for (auto& [laidLine, laid] : m_lines) {
+        if (laidLine > line)
+            laid->Shift(added);
+    }
 }
 
 void LineLayouts::KeepOnly(Line first, Line last, Line alsoKeep)
@@ -113,7 +123,7 @@ LineLayouts::Pos LineLayouts::StretchStart(Line line, Pos unitOffset) const
     Pos offset = std::clamp<Pos>(unitOffset - kStretch / 4, 0, std::max<Pos>(0, length - kStretch));
     offset -= offset % kStretchStep;
     // Never start inside a surrogate pair.
-    if (offset > 0 && IsLowSurrogate(m_buffer.At(start + offset)))
+    if (offset > 0 && QChar::isLowSurrogate(m_buffer.At(start + offset)))
         --offset;
     return start + offset;
 }
@@ -152,8 +162,8 @@ const LaidLine& LineLayouts::Around(Line line, Pos pos)
 LaidLine& LineLayouts::Make(Line line, Pos from, Pos to)
 {
     // A stretch ends after a whole surrogate pair.
-    if (to < m_buffer.LineEnd(line) && to > from && !IsLowSurrogate(m_buffer.At(to)) && m_buffer.At(to - 1) >= 0xD800
-        && m_buffer.At(to - 1) <= 0xDBFF)
+    if (to < m_buffer.LineEnd(line) && to > from && QChar::isHighSurrogate(m_buffer.At(to - 1))
+        && QChar::isLowSurrogate(m_buffer.At(to)))
         ++to;
     auto laid = std::make_unique<LaidLine>();
     laid->lineStart = m_buffer.LineStart(line);

@@ -28,6 +28,7 @@ struct LaidLine {
     int preeditLength = 0;
 
     ~LaidLine();
+    void Shift(Pos units);
     bool Holds(Pos pos) const { return pos >= from && pos <= to; }
     bool IsWhole() const { return from == lineStart && to == lineEnd; }
     // Layout index of pos (clamped to the stretch) and back.
@@ -62,8 +63,9 @@ public:
     // The input method's text shown at pos, or none when text is empty.
     void SetPreedit(Pos pos, const QString& text, const QList<QTextLayout::FormatRange>& formats);
 
-    // After an edit: that line is laid out again, and with linesChanged every line after it.
-    void Invalidate(Line line, bool linesChanged);
+    // After an edit: that line is laid out again, and with linesChanged every line after it;
+    // otherwise the later lines keep their layouts, moved by the units the edit added.
+    void Invalidate(Line line, bool linesChanged, Pos added = 0);
     void KeepOnly(Line first, Line last, Line alsoKeep);
     // Drops every layout and the measured widths (text or font replaced).
     void Clear();
