@@ -2,6 +2,7 @@
 // decrypt a note. It reads the file, derives the key once, runs AES-256-GCM over the bytes
 // with OpenSSL, checks the UTF-8 and writes the result; no atomic save, no wiping.
 // Usage: cli_floor encrypt|decrypt PASSWORD_FILE IN OUT
+#include "crypto/KeyDerivation.h"
 #include "text/Utf8Validation.h"
 
 #include <openssl/evp.h>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kIterations = 120000;
+constexpr int kIterations = static_cast<int>(kNoteKeyIterations);
 constexpr std::size_t kSalt = 16, kNonce = 12, kTag = 16;
 
 std::vector<unsigned char> ReadAll(const char* path)

@@ -2,6 +2,7 @@
 
 #include "cli/CliMessages.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <map>
@@ -22,15 +23,19 @@ bool TakesOutput(Command command)
     return command == Command::Decrypt || command == Command::Encrypt || command == Command::Convert;
 }
 
-bool FileCountFits(Command command, std::size_t count)
+bool FilesFit(Command command, const std::vector<std::string>& files)
 {
+    // Standard input can be read once, and is no file to save back to or to name an output after.
+    const auto standardInput = std::count(files.begin(), files.end(), "-");
+    if (standardInput > 1 || (standardInput == 1 && (command == Command::Passwd || command == Command::Convert)))
+        return false;
     switch (command) {
     case Command::Encrypt:
-        return count <= 1;
+        return files.size() <= 1;
     case Command::Verify:
-        return count >= 1;
+        return !files.empty();
     default:
-        return count == 1;
+        return files.size() == 1;
     }
 }
 
@@ -75,7 +80,7 @@ public:
             else if (!TakeOption(arg))
                 return std::nullopt;
         }
-        if (m_options.command != Command::Help && !FileCountFits(m_options.command, m_options.files.size())) {
+        if (m_options.command != Command::Help && !FilesFit(m_options.command, m_options.files)) {
             Fail(climsg::kWrongFileCount, "");
             return std::nullopt;
         }

@@ -73,7 +73,7 @@ bool CSorikaiDlg::ReadEarlierContainer(const QString& password, const QString& p
     std::vector<std::uint8_t> bytes;
     if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes))
         return false;
-    const EarlierContainerStatus status = DecryptEarlierContainer(bytes, password.toStdU16String(), text);
+    const EarlierContainerStatus status = DecryptEarlierContainer(bytes, Utf16View(password), text);
     if (status != EarlierContainerStatus::Ok) {
         ShowMessage(EarlierContainerMessage(status));
         return false;

@@ -91,6 +91,9 @@ TEST(CliCommands, UsageErrorsExitWith2)
         {"decrypt", "--password-fd", "x", folder.note},
         {"decrypt", "--password-fd", "0", "--password-file", pw, folder.note},
         {"verify"},
+        {"verify", "-", "-"},
+        {"passwd", "-"},
+        {"convert", "-"},
         {"decrypt", folder.note}, // no terminal to ask on
     };
     for (const auto& args : cases) {
