@@ -6,7 +6,6 @@
 #include "storage/AtomicSave.h"
 #include "storage/FileRead.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -57,15 +56,8 @@ bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes
             Complain(SaveFailureMessage(target.path, result).text);
         return result.Saved();
     }
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            Complain(SaveFailureMessage(climsg::kStandardOutput, {SaveFailure::Write, n < 0 ? errno : EIO}).text);
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
+    const SaveResult written = WriteAll(STDOUT_FILENO, bytes);
+    if (!written.Saved())
+        Complain(SaveFailureMessage(climsg::kStandardOutput, written).text);
+    return written.Saved();
 }

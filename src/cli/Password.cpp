@@ -2,6 +2,7 @@
 
 #include "cli/CliMessages.h"
 #include "crypto/SecureBytes.h"
+#include "storage/AtomicSave.h"
 #include "storage/UniqueFd.h"
 #include "text/Utf8Decoding.h"
 
@@ -72,13 +73,7 @@ PasswordFailure DecodeLine(int fd, Password& password)
 
 void WriteText(int fd, const char* text)
 {
-    const std::size_t size = std::strlen(text);
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = ::write(fd, text + done, size - done);
-        if (n <= 0 && errno != EINTR)
-            return;
-        done += n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
+    WriteAll(fd, {reinterpret_cast<const std::uint8_t*>(text), std::strlen(text)});
 }
 
 // Echo goes off before the prompt shows, so that nothing typed after it is echoed or flushed.

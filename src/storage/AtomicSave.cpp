@@ -137,19 +137,6 @@ SaveResult KeepAttributes(const Target& target, int temporary)
     return CopyExtendedAttributes(target.path, temporary);
 }
 
-SaveResult WriteAll(int fd, std::span<const std::uint8_t> bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return {SaveFailure::Write, n < 0 ? errno : EIO};
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return {};
-}
-
 // Writes the temporary file whole and puts it in place of the target.
 SaveResult WriteAndReplace(const Target& target, int temporary, const std::string& temporaryPath,
                            std::span<const std::uint8_t> bytes)
@@ -183,6 +170,19 @@ SaveResult SyncFolder(const std::string& folder)
 }
 
 } // namespace
+
+SaveResult WriteAll(int fd, std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return {SaveFailure::Write, n < 0 ? errno : EIO};
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return {};
+}
 
 SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
 {

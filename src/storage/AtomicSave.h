@@ -44,3 +44,6 @@ struct SaveResult {
 //   change every backup snapshot that shares the file).
 // - A target without write permission for its owner is refused, even for root.
 SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Writes all of bytes to fd, going on after interrupted and short writes.
+SaveResult WriteAll(int fd, std::span<const std::uint8_t> bytes);
