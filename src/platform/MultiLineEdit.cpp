@@ -7,10 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontMetrics>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyleHints>
 
 #include <algorithm>
 
@@ -20,12 +17,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString FirstLineBreak(const TextBuffer& buffer)
 {
-    if (buffer.LineCount() < 2)
-        return kCrLf;
-    const TextBuffer::Pos at = buffer.LineEnd(0);
-    if (buffer.At(at) == u'\n')
-        return QStringLiteral("\n");
-    return at + 1 < buffer.Length() && buffer.At(at + 1) == u'\n' ? kCrLf : QStringLiteral("\r");
+    return buffer.LineCount() < 2 ? kCrLf : textview::TextSlice(buffer, buffer.LineEnd(0), buffer.LineStart(1));
 }
 
 } // namespace

@@ -132,7 +132,8 @@ private:
     std::pair<Pos, Pos> SurroundingWindow() const;
 
     TextBuffer m_buffer;
-    textview::LineLayouts m_layouts;
+    // A cache: finding where a position is drawn lays its line out.
+    mutable textview::LineLayouts m_layouts;
     textview::StaleCommitFilter m_staleCommit;
     QString m_lineBreak;
     Pos m_caret = 0;

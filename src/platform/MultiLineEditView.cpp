@@ -85,10 +85,9 @@ void CMultiLineEdit::ScrollTo(Pos pos)
 
 QRect CMultiLineEdit::CharacterRect(Pos pos) const
 {
-    auto& layouts = const_cast<textview::LineLayouts&>(m_layouts);
     pos = ClampPos(pos);
     const TextBuffer::Line line = m_buffer.LineOf(pos);
-    const textview::LaidLine& laid = layouts.Around(line, pos);
+    const textview::LaidLine& laid = m_layouts.Around(line, pos);
     qreal left = laid.X(pos);
     const bool pair = pos + 1 < laid.to && QChar::isHighSurrogate(m_buffer.At(pos));
     qreal right = pos < laid.to ? laid.X(pos + (pair ? 2 : 1)) : left + 1;
@@ -103,13 +102,12 @@ QRect CMultiLineEdit::CharacterRect(Pos pos) const
 
 CMultiLineEdit::Pos CMultiLineEdit::PositionAt(const QPoint& widgetPoint) const
 {
-    auto& layouts = const_cast<textview::LineLayouts&>(m_layouts);
     const QPoint point = widgetPoint - viewport()->pos();
     const int lineHeight = std::max(1, fontMetrics().lineSpacing());
     const qint64 row = point.y() < kMargin ? -1 : (point.y() - kMargin) / lineHeight;
     const TextBuffer::Line line = std::clamp<TextBuffer::Line>(FirstVisibleLine() + row, 0, m_buffer.LineCount() - 1);
     const qreal x = ContentX(point.x());
-    return ClampPos(layouts.Visible(line, x, x + 1).PosAtX(x));
+    return ClampPos(m_layouts.Visible(line, x, x + 1).PosAtX(x));
 }
 
 void CMultiLineEdit::paintEvent(QPaintEvent* /*event*/)
