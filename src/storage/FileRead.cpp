@@ -29,16 +29,9 @@ ssize_t ReadFully(int fd, std::uint8_t* data, std::size_t size)
     return static_cast<ssize_t>(done);
 }
 
-void Wipe(std::vector<std::uint8_t>& bytes)
-{
-    if (!bytes.empty())
-        explicit_bzero(bytes.data(), bytes.size());
-    std::vector<std::uint8_t>().swap(bytes);
-}
-
 ReadResult Failed(ReadFailure failure, int error, std::vector<std::uint8_t>& bytes)
 {
-    Wipe(bytes);
+    WipeAndRelease(bytes);
     return {failure, error};
 }
 
@@ -46,7 +39,7 @@ ReadResult Failed(ReadFailure failure, int error, std::vector<std::uint8_t>& byt
 
 ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    bytes.clear();
+    WipeAndRelease(bytes);
     // Non-blocking, so that a FIFO or a device is refused at once instead of waiting for a writer.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid())
@@ -59,7 +52,6 @@ ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& byt
     if (static_cast<std::uint64_t>(info.st_size) > kMaxFileLength)
         return {ReadFailure::TooLarge, EFBIG};
 
-    std::vector<std::uint8_t>().swap(bytes);
     SizeLargeBuffer(bytes, static_cast<std::size_t>(info.st_size));
     const ssize_t n = ReadFully(fd.Get(), bytes.data(), bytes.size());
     if (n < 0)
@@ -71,7 +63,7 @@ ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& byt
 
 ReadResult ReadToEnd(int fd, std::vector<std::uint8_t>& bytes)
 {
-    Wipe(bytes);
+    WipeAndRelease(bytes);
     std::size_t size = 0;
     for (;;) {
         if (size == bytes.size()) {
@@ -80,7 +72,7 @@ ReadResult ReadToEnd(int fd, std::vector<std::uint8_t>& bytes)
             std::vector<std::uint8_t> larger(std::max<std::size_t>(64 * 1024, size * 2));
             if (size > 0)
                 std::memcpy(larger.data(), bytes.data(), size);
-            Wipe(bytes);
+            WipeAndRelease(bytes);
             bytes.swap(larger);
         }
         const ssize_t n = ReadFully(fd, bytes.data() + size, bytes.size() - size);

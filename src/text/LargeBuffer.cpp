@@ -1,5 +1,6 @@
 #include "text/LargeBuffer.h"
 
+#include <string.h>
 #include <sys/mman.h>
 
 namespace {
@@ -18,4 +19,11 @@ void SizeLargeBuffer(std::vector<std::uint8_t>& bytes, std::size_t size)
     if (bytes.empty() && last > first)
         ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     bytes.resize(size);
+}
+
+void WipeAndRelease(std::vector<std::uint8_t>& bytes)
+{
+    if (!bytes.empty())
+        explicit_bzero(bytes.data(), bytes.size());
+    std::vector<std::uint8_t>().swap(bytes);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "text/Cp932Decoding.h"
+#include "text/LargeBuffer.h"
 #include "text/Utf8Decoding.h"
 #include "text/Utf8Encoding.h"
 #include "text/Utf8Validation.h"
@@ -17,13 +18,6 @@ bool StartsWithByteOrderMark(std::span<const std::uint8_t> bytes)
 {
     return bytes.size() >= kUtf8ByteOrderMark.size()
         && std::equal(kUtf8ByteOrderMark.begin(), kUtf8ByteOrderMark.end(), bytes.begin());
-}
-
-void WipeAndRelease(std::vector<std::uint8_t>& bytes)
-{
-    if (!bytes.empty())
-        explicit_bzero(bytes.data(), bytes.size());
-    std::vector<std::uint8_t>().swap(bytes);
 }
 
 } // namespace
