@@ -35,20 +35,23 @@ AesGcmStatus SetUp(EVP_CIPHER_CTX* context, Direction direction, std::span<const
     return AesGcmStatus::Ok;
 }
 
-// One call for the whole message. A null output would make OpenSSL read the
-// input as associated data, so an empty message skips the update.
-bool Transform(EVP_CIPHER_CTX* context, std::span<const std::uint8_t> input, std::span<std::uint8_t> output)
+// A null output would make OpenSSL read the input as associated data, so an empty piece
+// skips the update.
+bool Update(EVP_CIPHER_CTX* context, std::span<const std::uint8_t> input, std::span<std::uint8_t> output)
 {
     if (input.size() != output.size() || input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return false;
     int written = 0;
-    if (!input.empty()
-        && EVP_CipherUpdate(context, output.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
-        return false;
+    return input.empty()
+        || (EVP_CipherUpdate(context, output.data(), &written, input.data(), static_cast<int>(input.size())) == 1
+            && static_cast<std::size_t>(written) == input.size());
+}
+
+bool Final(EVP_CIPHER_CTX* context)
+{
     std::uint8_t finalBlock[16];
     int finalWritten = 0;
-    return EVP_CipherFinal_ex(context, finalBlock, &finalWritten) == 1 && finalWritten == 0
-        && static_cast<std::size_t>(written) == input.size();
+    return EVP_CipherFinal_ex(context, finalBlock, &finalWritten) == 1 && finalWritten == 0;
 }
 
 } // namespace
@@ -61,7 +64,7 @@ AesGcmStatus EncryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
     const CipherContext context(EVP_CIPHER_CTX_new());
     if (const AesGcmStatus status = SetUp(context.get(), Direction::Encrypt, key, nonce); status != AesGcmStatus::Ok)
         return status;
-    if (!Transform(context.get(), plaintext, ciphertext)
+    if (!Update(context.get(), plaintext, ciphertext) || !Final(context.get())
         || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGcmTagSize), tag.data()) != 1)
         return AesGcmStatus::CipherFailed;
     return AesGcmStatus::Ok;
@@ -72,13 +75,40 @@ AesGcmStatus DecryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
                               std::span<const std::uint8_t> ciphertext,
                               std::span<const std::uint8_t, kGcmTagSize> tag, std::span<std::uint8_t> plaintext)
 {
-    const CipherContext context(EVP_CIPHER_CTX_new());
-    if (const AesGcmStatus status = SetUp(context.get(), Direction::Decrypt, key, nonce); status != AesGcmStatus::Ok)
-        return status;
+    AesGcmDecryption decryption(key, nonce);
+    decryption.Update(ciphertext, plaintext);
+    return decryption.Finish(tag);
+}
+
+struct AesGcmDecryption::Context {
+    CipherContext cipher{EVP_CIPHER_CTX_new()};
+};
+
+AesGcmDecryption::AesGcmDecryption(std::span<const std::uint8_t, kAesKeySize> key,
+                                   std::span<const std::uint8_t, kGcmNonceSize> nonce)
+    : m_context(std::make_unique<Context>()),
+      m_status(SetUp(m_context->cipher.get(), Direction::Decrypt, key, nonce))
+{
+}
+
+AesGcmDecryption::~AesGcmDecryption() = default;
+
+bool AesGcmDecryption::Update(std::span<const std::uint8_t> ciphertext, std::span<std::uint8_t> plaintext)
+{
+    if (m_status == AesGcmStatus::Ok && !::Update(m_context->cipher.get(), ciphertext, plaintext))
+        m_status = AesGcmStatus::CipherFailed;
+    return m_status == AesGcmStatus::Ok;
+}
+
+AesGcmStatus AesGcmDecryption::Finish(std::span<const std::uint8_t, kGcmTagSize> tag)
+{
+    if (m_status != AesGcmStatus::Ok)
+        return m_status;
     std::array<std::uint8_t, kGcmTagSize> expectedTag;
     std::copy(tag.begin(), tag.end(), expectedTag.begin());
-    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kGcmTagSize), expectedTag.data()) != 1
-        || !Transform(context.get(), ciphertext, plaintext))
+    if (EVP_CIPHER_CTX_ctrl(m_context->cipher.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kGcmTagSize),
+                            expectedTag.data()) != 1
+        || !Final(m_context->cipher.get()))
         return AesGcmStatus::CipherFailed;
     return AesGcmStatus::Ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 inline constexpr std::size_t kAesKeySize = 32;
@@ -27,3 +28,23 @@ AesGcmStatus DecryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
                               std::span<const std::uint8_t, kGcmNonceSize> nonce,
                               std::span<const std::uint8_t> ciphertext,
                               std::span<const std::uint8_t, kGcmTagSize> tag, std::span<std::uint8_t> plaintext);
+
+// The same decryption for a message taken in pieces, so that its plaintext need not be held
+// whole. What Update writes must not be used, nor shown, unless Finish returns Ok.
+class AesGcmDecryption {
+public:
+    AesGcmDecryption(std::span<const std::uint8_t, kAesKeySize> key, std::span<const std::uint8_t, kGcmNonceSize> nonce);
+    ~AesGcmDecryption();
+    AesGcmDecryption(const AesGcmDecryption&) = delete;
+    AesGcmDecryption& operator=(const AesGcmDecryption&) = delete;
+
+    // Decrypts the next piece into output, of the same size; false when it fails.
+    bool Update(std::span<const std::uint8_t> ciphertext, std::span<std::uint8_t> plaintext);
+    // Checks the tag of the whole message; anything but Ok when the set-up or a piece failed too.
+    AesGcmStatus Finish(std::span<const std::uint8_t, kGcmTagSize> tag);
+
+private:
+    struct Context;
+    std::unique_ptr<Context> m_context;
+    AesGcmStatus m_status;
+};

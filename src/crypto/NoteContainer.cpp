@@ -8,6 +8,7 @@
 #include "crypto/SecretUtf8.h"
 #include "crypto/SecureBytes.h"
 #include "text/LargeBuffer.h"
+#include "text/Pieces.h"
 #include "text/Utf8Decoding.h"
 #include "text/Utf8Validation.h"
 
@@ -45,23 +46,69 @@ bool SealNote(const NoteCryptoParams& params, std::span<const std::uint8_t> plai
     return true;
 }
 
+struct ContainerParts {
+    std::span<const std::uint8_t, kSaltSize> salt;
+    std::span<const std::uint8_t, kGcmNonceSize> nonce;
+    std::span<const std::uint8_t> ciphertext;
+    std::span<const std::uint8_t, kGcmTagSize> tag;
+};
+
+std::optional<ContainerParts> SplitContainer(std::span<const std::uint8_t> container)
+{
+    if (container.size() < kNoteContainerOverhead || container.size() > kMaxContainerSize)
+        return std::nullopt;
+    return ContainerParts{container.subspan<kSaltOffset, kSaltSize>(), container.subspan<kNonceOffset, kGcmNonceSize>(),
+                          container.subspan(kCiphertextOffset, container.size() - kNoteContainerOverhead),
+                          container.last<kGcmTagSize>()};
+}
+
 // Authenticates and decrypts, without looking at what the plaintext holds.
 std::optional<SecureBytes> OpenNote(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
                                     std::u16string_view password)
 {
-    if (container.size() < kNoteContainerOverhead || container.size() > kMaxContainerSize)
+    const std::optional<ContainerParts> parts = SplitContainer(container);
+    if (!parts)
         return std::nullopt;
-    const auto salt = container.subspan<kSaltOffset, kSaltSize>();
-    const auto nonce = container.subspan<kNonceOffset, kGcmNonceSize>();
-    const auto ciphertext = container.subspan(kCiphertextOffset, container.size() - kNoteContainerOverhead);
-    const auto tag = container.last<kGcmTagSize>();
-
     SecureBytes key(kKeySize);
-    std::optional<SecureBytes> plaintext(std::in_place, ciphertext.size());
-    if (!DerivePasswordKey(password, salt, params.iterations, key.Fixed<kKeySize>())
-        || DecryptAes256Gcm(key.Fixed<kKeySize>(), nonce, ciphertext, tag, plaintext->Span()) != AesGcmStatus::Ok)
+    std::optional<SecureBytes> plaintext(std::in_place, parts->ciphertext.size());
+    if (!DerivePasswordKey(password, parts->salt, params.iterations, key.Fixed<kKeySize>())
+        || DecryptAes256Gcm(key.Fixed<kKeySize>(), parts->nonce, parts->ciphertext, parts->tag, plaintext->Span())
+            != AesGcmStatus::Ok)
         return std::nullopt;
     return plaintext;
+}
+
+// Decrypts and decodes strictly in pieces through one small locked buffer, so that the whole
+// plaintext is never held beside the text. The text is given out only once the tag is verified.
+bool OpenNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
+                  std::u16string_view password, std::u16string& decoded)
+{
+    const std::optional<ContainerParts> parts = SplitContainer(container);
+    if (!parts)
+        return false;
+    SecureBytes key(kKeySize);
+    if (!DerivePasswordKey(password, parts->salt, params.iterations, key.Fixed<kKeySize>()))
+        return false;
+    AesGcmDecryption decryption(key.Fixed<kKeySize>(), parts->nonce);
+    SecureBytes piece(SecureBytes::kLockedSizeLimit);
+    ReserveLargeText(decoded, parts->ciphertext.size());
+    std::size_t done = 0;
+    const auto fill = [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {
+        if (!decryption.Update(parts->ciphertext.subspan(done, room.size()), room))
+            return std::nullopt;
+        done += room.size();
+        return room.size();
+    };
+    const auto take = [&](std::span<const std::uint8_t> bytes, bool last, std::size_t& used) {
+        const std::optional<std::size_t> taken = AppendUtf8Piece(bytes, last, Utf8Rule::Strict, decoded);
+        used = taken.value_or(0);
+        return taken.has_value();
+    };
+    if (FeedPieces(piece.Span(), parts->ciphertext.size(), fill, take) == PieceFeed::Done
+        && decryption.Finish(parts->tag) == AesGcmStatus::Ok)
+        return true;
+    WipeAndClear(decoded);
+    return false;
 }
 
 } // namespace
@@ -105,10 +152,10 @@ bool EncryptNoteWith(const NoteCryptoParams& params, std::u16string_view text, s
 bool DecryptNoteWith(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
                      std::u16string_view password, std::u16string& text)
 {
-    const std::optional<SecureBytes> plaintext = OpenNote(params, container, password);
     std::u16string decoded;
-    if (!plaintext || !DecodeUtf8Strict(plaintext->Span(), decoded))
+    if (!OpenNoteText(params, container, password, decoded))
         return false;
     text.swap(decoded);
+    WipeAndClear(decoded);
     return true;
 }

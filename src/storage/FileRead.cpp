@@ -2,6 +2,7 @@
 
 #include "storage/UniqueFd.h"
 #include "text/LargeBuffer.h"
+#include "text/Pieces.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -35,13 +36,11 @@ ReadResult Failed(ReadFailure failure, int error, std::vector<std::uint8_t>& byt
     return {failure, error};
 }
 
-} // namespace
-
-ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+// Opens a regular file for reading and finds its size, refusing what the readers do not take.
+ReadResult OpenRegularFile(const std::string& path, UniqueFd& fd, std::size_t& size)
 {
-    WipeAndRelease(bytes);
     // Non-blocking, so that a FIFO or a device is refused at once instead of waiting for a writer.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    fd.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid())
         return {ReadFailure::CannotOpen, errno};
     struct stat info {};
@@ -51,14 +50,48 @@ ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& byt
         return {ReadFailure::NotRegularFile, S_ISDIR(info.st_mode) ? EISDIR : 0};
     if (static_cast<std::uint64_t>(info.st_size) > kMaxFileLength)
         return {ReadFailure::TooLarge, EFBIG};
+    size = static_cast<std::size_t>(info.st_size);
+    return {};
+}
 
-    SizeLargeBuffer(bytes, static_cast<std::size_t>(info.st_size));
+} // namespace
+
+ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    WipeAndRelease(bytes);
+    UniqueFd fd;
+    std::size_t size = 0;
+    if (const ReadResult opened = OpenRegularFile(path, fd, size); !opened.Ok())
+        return opened;
+
+    SizeLargeBuffer(bytes, size);
     const ssize_t n = ReadFully(fd.Get(), bytes.data(), bytes.size());
     if (n < 0)
         return Failed(ReadFailure::ReadError, errno, bytes);
     if (static_cast<std::size_t>(n) < bytes.size())
         return Failed(ReadFailure::EndedEarly, 0, bytes);
     return {};
+}
+
+ReadResult ReadFileInPieces(const std::string& path, std::span<std::uint8_t> buffer,
+                            const std::function<void(std::size_t size)>& sized, const PieceTaker& take)
+{
+    UniqueFd fd;
+    std::size_t size = 0;
+    if (const ReadResult opened = OpenRegularFile(path, fd, size); !opened.Ok())
+        return opened;
+    sized(size);
+    ReadResult result;
+    const auto fill = [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {
+        const ssize_t n = ReadFully(fd.Get(), room.data(), room.size());
+        if (n < 0)
+            result = {ReadFailure::ReadError, errno};
+        else if (static_cast<std::size_t>(n) < room.size())
+            result = {ReadFailure::EndedEarly, 0};
+        return result.Ok() ? std::optional<std::size_t>(room.size()) : std::nullopt;
+    };
+    FeedPieces(buffer, size, fill, take);
+    return result;
 }
 
 ReadResult ReadToEnd(int fd, std::vector<std::uint8_t>& bytes)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,14 @@ struct ReadResult {
 // Reads a whole regular file into bytes; an empty file gives no bytes. On failure bytes
 // is empty. The buffer is sized once, so a caller that wipes it leaves no copy behind.
 ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// Reads a whole regular file, after the same checks, in pieces through buffer: sized(size)
+// first, then take(piece, last, used) for each piece as FeedPieces (text/Pieces.h) describes.
+// The bytes left in the buffer are the caller's to wipe. take may stop the reading by
+// returning false; the result is then Ok.
+using PieceTaker = std::function<bool(std::span<const std::uint8_t> piece, bool last, std::size_t& used)>;
+ReadResult ReadFileInPieces(const std::string& path, std::span<std::uint8_t> buffer,
+                            const std::function<void(std::size_t size)>& sized, const PieceTaker& take);
 
 // Reads an open descriptor (a pipe or a terminal too) to its end. The buffer is wiped
 // whenever it moves, as it may hold a note's text.

@@ -1,6 +1,7 @@
 #include "text/Cp932Decoding.h"
 
 #include "text/AppendWritten.h"
+#include "text/LargeBuffer.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,24 +15,7 @@ namespace {
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
 constexpr std::size_t kWindowUnits = 256 * 1024;
 constexpr const char* kNativeUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-
-class IconvHandle {
-public:
-    IconvHandle(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
-    ~IconvHandle()
-    {
-        if (IsOpen())
-            iconv_close(m_handle);
-    }
-    IconvHandle(const IconvHandle&) = delete;
-    IconvHandle& operator=(const IconvHandle&) = delete;
-
-    bool IsOpen() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
-    iconv_t Get() const { return m_handle; }
-
-private:
-    iconv_t m_handle;
-};
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 bool IsLeadByte(std::uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 bool IsTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
@@ -46,23 +30,26 @@ std::size_t UndefinedSequenceLength(const std::uint8_t* at, std::size_t remainin
 
 } // namespace
 
-bool DecodeCp932(std::span<const std::uint8_t> bytes, std::u16string& text)
-{
-    text.clear();
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
-        return false;
-    IconvHandle converter(kNativeUtf16, "CP932");
-    if (!converter.IsOpen())
-        return false;
+Cp932Decoder::Cp932Decoder() : m_converter(iconv_open(kNativeUtf16, "CP932")) {}
 
-    // Every character and every substitution takes at least one byte and
-    // yields one UTF-16 unit (the code page lies within the BMP), so one
-    // allocation holds the whole result. The text grows by a window at a
-    // time: resizing it for the whole input at once would fill, and fault in,
-    // memory that the output may never use.
-    text.reserve(bytes.size());
-    auto* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
-    std::size_t inLeft = bytes.size();
+Cp932Decoder::~Cp932Decoder()
+{
+    if (m_converter != kNoConverter)
+        iconv_close(static_cast<iconv_t>(m_converter));
+}
+
+std::optional<std::size_t> Cp932Decoder::Append(std::span<const std::uint8_t> piece, bool last, std::u16string& text)
+{
+    if (m_converter == kNoConverter || piece.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+        WipeAndClear(text);
+        return std::nullopt;
+    }
+    // Every character and every substitution takes at least one byte and yields one UTF-16
+    // unit (the code page lies within the BMP), so the text's capacity holds the result. It
+    // grows by a window at a time: resizing it for the whole input at once would fill, and
+    // fault in, memory that the output may never use.
+    auto* in = const_cast<char*>(reinterpret_cast<const char*>(piece.data()));
+    std::size_t inLeft = piece.size();
     while (inLeft > 0) {
         const std::size_t window = std::min(kWindowUnits, inLeft);
         bool bConverted = false;
@@ -70,15 +57,18 @@ bool DecodeCp932(std::span<const std::uint8_t> bytes, std::u16string& text)
         AppendWritten(text, window, [&](char16_t* destination) {
             auto* out = reinterpret_cast<char*>(destination);
             std::size_t outLeft = window * sizeof(char16_t);
-            bConverted = iconv(converter.Get(), &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+            bConverted = iconv(static_cast<iconv_t>(m_converter), &in, &inLeft, &out, &outLeft)
+                != static_cast<std::size_t>(-1);
             error = errno;
             return window - outLeft / sizeof(char16_t);
         });
         if (bConverted || error == E2BIG)
             continue;
+        if (error == EINVAL && !last)
+            break;
         if (error != EILSEQ && error != EINVAL) {
-            text.clear();
-            return false;
+            WipeAndClear(text);
+            return std::nullopt;
         }
         const std::size_t skip =
             error == EINVAL ? inLeft : UndefinedSequenceLength(reinterpret_cast<const std::uint8_t*>(in), inLeft);
@@ -86,5 +76,12 @@ bool DecodeCp932(std::span<const std::uint8_t> bytes, std::u16string& text)
         in += skip;
         inLeft -= skip;
     }
-    return true;
+    return piece.size() - inLeft;
+}
+
+bool DecodeCp932(std::span<const std::uint8_t> bytes, std::u16string& text)
+{
+    text.clear();
+    text.reserve(bytes.size());
+    return Cp932Decoder().Append(bytes, true, text).has_value();
 }

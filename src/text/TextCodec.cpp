@@ -22,20 +22,64 @@ bool StartsWithByteOrderMark(std::span<const std::uint8_t> bytes)
 
 } // namespace
 
+TextFileDecoder::TextFileDecoder(std::u16string& text, std::size_t size) : m_text(text)
+{
+    WipeAndClear(m_text);
+    ReserveLargeText(m_text, size);
+}
+
+TextFileDecoder::~TextFileDecoder() = default;
+
+TextFileDecoder::Next TextFileDecoder::Take(std::span<const std::uint8_t> piece, bool last, std::size_t& used)
+{
+    used = 0;
+    if (m_rule == Rule::Undecided) {
+        if (piece.size() < kUtf8ByteOrderMark.size() && !last)
+            return Next::Piece;
+        m_rule = StartsWithByteOrderMark(piece) ? Rule::Utf8AfterMark : Rule::StrictUtf8;
+        if (m_rule == Rule::Utf8AfterMark) {
+            used = kUtf8ByteOrderMark.size();
+            piece = piece.subspan(used);
+        }
+    }
+    std::optional<std::size_t> decoded;
+    if (m_rule == Rule::Cp932) {
+        decoded = m_cp932->Append(piece, last, m_text);
+    } else {
+        decoded = AppendUtf8Piece(piece, last, m_rule == Rule::StrictUtf8 ? Utf8Rule::Strict : Utf8Rule::Lenient, m_text);
+        if (!decoded && m_rule == Rule::StrictUtf8) {
+            m_rule = Rule::Cp932;
+            m_cp932 = std::make_unique<Cp932Decoder>();
+            return Next::FromStart;
+        }
+    }
+    if (!decoded)
+        return Next::Failed;
+    used += *decoded;
+    return Next::Piece;
+}
+
+bool TextFileDecoder::Finish()
+{
+    // A file of the mark alone is the empty text; otherwise a decoder must yield a character.
+    if (m_rule == Rule::Utf8AfterMark || !m_text.empty())
+        return true;
+    WipeAndClear(m_text);
+    return false;
+}
+
 bool DecodeTextBytes(std::span<const std::uint8_t> bytes, std::u16string& text)
 {
-    if (StartsWithByteOrderMark(bytes)) {
-        if (DecodeUtf8Lenient(bytes.subspan(kUtf8ByteOrderMark.size()), text))
-            return true;
-        text.clear();
+    TextFileDecoder decoder(text, bytes.size());
+    std::size_t used = 0;
+    TextFileDecoder::Next next = decoder.Take(bytes, true, used);
+    if (next == TextFileDecoder::Next::FromStart)
+        next = decoder.Take(bytes, true, used);
+    if (next == TextFileDecoder::Next::Failed) {
+        WipeAndClear(text);
         return false;
     }
-    if (DecodeUtf8Strict(bytes, text) && !text.empty())
-        return true;
-    if (DecodeCp932(bytes, text) && !text.empty())
-        return true;
-    text.clear();
-    return false;
+    return decoder.Finish();
 }
 
 std::vector<std::uint8_t> EncodeTextBytes(std::u16string_view text)
@@ -60,6 +104,6 @@ bool TextBytesToUtf8(std::vector<std::uint8_t>& bytes)
     const bool decoded = DecodeTextBytes(bytes, text);
     WipeAndRelease(bytes);
     const bool converted = decoded && AppendUtf8Lenient(text, bytes);
-    explicit_bzero(text.data(), text.size() * sizeof(char16_t));
+    WipeAndClear(text);
     return converted;
 }

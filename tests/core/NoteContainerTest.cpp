@@ -133,6 +133,29 @@ TEST(NoteContainer, EverySingleByteChangeAndEveryTruncationFails)
     }
 }
 
+// A long note is decrypted and decoded in pieces: characters across the pieces' ends come back
+// whole, and a damaged tag or a bad byte far from the start still gives nothing.
+TEST(NoteContainer, LongNotesOpenWholeOrNotAtAll)
+{
+    std::u16string text;
+    for (int i = 0; i < 40000; ++i)
+        text += u"\U0001F600あa";
+    const std::vector<std::uint8_t> container = Encrypt(text, u"pw");
+    std::u16string opened;
+    EXPECT_TRUE(DecryptNoteWith(FastParams(), container, u"pw", opened));
+    EXPECT_TRUE(opened == text);
+
+    std::vector<std::uint8_t> damaged = container;
+    damaged.back() ^= 0x01;
+    std::u16string kept = u"keep";
+    EXPECT_FALSE(DecryptNoteWith(FastParams(), damaged, u"pw", kept));
+    EXPECT_EQ(kept, u"keep");
+
+    const std::vector<std::uint8_t> notUtf8 = SealNoteBytes(ToBytes(std::string(200000, 'a') + "\xFF"), ToBytes("pw"), 1);
+    EXPECT_FALSE(DecryptNoteWith(FastParams(), notUtf8, u"pw", kept));
+    EXPECT_EQ(kept, u"keep");
+}
+
 TEST(NoteContainer, PlaintextMustBeWellFormedUtf8)
 {
     const struct {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestBytes.h"
+#include "text/Pieces.h"
 #include "text/TextCodec.h"
 
 namespace {
@@ -38,6 +39,45 @@ TEST(DecodeTextBytes, FollowsTheDetectionOrder)
         std::u16string text = u"previous";
         EXPECT_EQ(DecodeTextBytes(ToBytes(c.bytes), text), c.bDecoded);
         EXPECT_EQ(text, c.text);
+    }
+}
+
+// Read in pieces through a buffer of a few bytes, so that every character, the mark and the
+// switch to code page 932 meet a piece's end somewhere; the result must be the whole's.
+TEST(TextFileDecoder, PiecesGiveWhatTheWholeGives)
+{
+    std::vector<DecodeCase> cases(std::begin(kDecodeCases), std::end(kDecodeCases));
+    cases.push_back({"UTF-8 of every length", "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80z", true, u"a\u00E9\u3042\U0001F600z"});
+    cases.push_back({"932 after UTF-8", "\xE3\x81\x82\xE3\x81\x82\x82\xA0\x82", true, u"\u7E3A\u3085\u2260\u3042\uFFFD"});
+    cases.push_back({"lenient after the mark", "\xEF\xBB\xBF\xE3\x81\xF0\x9F\x98\x80\xE3", true, u"\uFFFD\U0001F600\uFFFD"});
+    for (const DecodeCase& c : cases) {
+        const std::vector<std::uint8_t> bytes = ToBytes(c.bytes);
+        for (std::size_t bufferSize = 4; bufferSize <= 9; ++bufferSize) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(bufferSize));
+            std::u16string text = u"previous";
+            TextFileDecoder decoder(text, bytes.size());
+            TextFileDecoder::Next next = TextFileDecoder::Next::Piece;
+            std::vector<std::uint8_t> buffer(bufferSize);
+            const auto feed = [&] {
+                std::size_t from = 0;
+                const auto fill = [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {
+                    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), room.size(), room.begin());
+                    from += room.size();
+                    return room.size();
+                };
+                const auto take = [&](std::span<const std::uint8_t> piece, bool last, std::size_t& used) {
+                    next = decoder.Take(piece, last, used);
+                    return next == TextFileDecoder::Next::Piece;
+                };
+                return FeedPieces(buffer, bytes.size(), fill, take);
+            };
+            PieceFeed fed = feed();
+            if (next == TextFileDecoder::Next::FromStart)
+                fed = feed();
+            EXPECT_EQ(fed, PieceFeed::Done);
+            EXPECT_EQ(decoder.Finish(), c.bDecoded);
+            EXPECT_EQ(text, c.text);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "TempFolder.h"
 #include "storage/FileRead.h"
+#include "storage/TextFileRead.h"
+#include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,39 @@ TEST(FileRead, ReadsWholeFilesAndEmptyOnes)
     EXPECT_EQ(bytes, Bytes(text + "end"));
     ASSERT_TRUE(ReadWholeFile(folder / "empty.txt", bytes).Ok());
     EXPECT_TRUE(bytes.empty());
+}
+
+// Files longer than a piece, with a character across a piece's end and, for code page 932, the
+// first byte that is not UTF-8 far from the start: read as DecodeTextBytes reads their bytes.
+TEST(TextFileRead, ReadsAsTheWholeBytesDecode)
+{
+    TempFolder folder;
+    const std::string lead(256 * 1024 - 1, 'a');
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool bUnreadable;
+    } cases[] = {
+        {"utf-8", lead + "\xE3\x81\x82" + lead + "\xF0\x9F\x98\x80", false},
+        {"mark", "\xEF\xBB\xBF" + lead + "\xE3\x81", false},
+        {"mark alone", "\xEF\xBB\xBF", false},
+        {"code page 932", lead + "\xE3\x81\x82" + lead + "\x82\xA0\x82", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(folder / "note.txt", c.bytes);
+        std::u16string expected;
+        DecodeTextBytes(Bytes(c.bytes), expected);
+        std::u16string text = u"previous";
+        const TextFileResult result = ReadTextFile(folder / "note.txt", text);
+        EXPECT_TRUE(result.read.Ok());
+        EXPECT_EQ(result.bUnreadable, c.bUnreadable);
+        EXPECT_TRUE(text == expected);
+    }
+    std::u16string text = u"previous";
+    EXPECT_EQ(ReadTextFile(folder / "missing.txt", text).read.failure, ReadFailure::CannotOpen);
+    EXPECT_TRUE(text.empty());
 }
 
 // Each of these once blocked or read forever; now refused at the open, before any read.
