@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "platform/textbuffer/TextBuffer.h"
+#include "editor/buffer/TextBuffer.h"
 
 namespace {
 

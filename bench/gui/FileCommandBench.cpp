@@ -6,7 +6,7 @@
 #include "ModalScript.h"
 
 #include "crypto/NoteContainer.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
 
@@ -52,7 +52,7 @@ void Open(MainWindow& w, const QString& path)
     ModalScript script;
     script.Then(ModalScript::ChooseFile(path));
     w.dlg.OnFileOpen();
-    if (!script.AllStepsUsed() || w.edit()->GetTextLength() == 0)
+    if (!script.AllStepsUsed() || w.edit()->textLength() == 0)
         qFatal("the note did not open");
 }
 

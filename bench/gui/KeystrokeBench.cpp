@@ -6,7 +6,7 @@
 // accessibility events are raised too: the counter accessibility_active says so.
 
 #include "platform/Application.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "ui/SorikaiDlg.h"
 
 #include "LongText.h"
@@ -25,12 +25,12 @@ void TypeAtEnd(benchmark::State& state, bool askLikeAReader, bool oneLine = fals
     AfxSetMainWnd(&dlg);
     dlg.Create();
     dlg.show();
-    CMultiLineEdit* edit = dlg.EditField();
+    TextEditor* edit = dlg.EditField();
     QString text = LongText(state.range(0) << 20);
     if (oneLine)
         text.remove(QStringLiteral("\r\n"));
-    edit->SetText(text.toStdU16String());
-    edit->SetSel(edit->GetTextLength(), edit->GetTextLength());
+    edit->setText(text.toStdU16String());
+    edit->setSelection(edit->textLength(), edit->textLength());
     QApplication::processEvents();
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
 
@@ -49,7 +49,7 @@ void TypeAtEnd(benchmark::State& state, bool askLikeAReader, bool oneLine = fals
             benchmark::DoNotOptimize(text->characterRect(caret));
         }
     }
-    state.counters["count"] = edit->GetTextLength();
+    state.counters["count"] = edit->textLength();
     state.counters["accessibility_active"] = QAccessible::isActive();
     AfxSetMainWnd(nullptr);
 }

@@ -55,7 +55,7 @@ corpora = {
         "sealed_ill_formed": crypto("pw", b"a\xFFb", True),
         "sealed_empty": crypto("pw", b"", True),
     },
-    "multi_line_edit": {
+    "text_editor": {
         "crlf": edit("ab\r\nc日本語😀\r\n", b"\x00\x05\x00\x03ab\x02"),
         "lf": edit("line\nline\n", b"\x01\x04\x01\x03\x05\x06"),
         "cr": edit("a\rb\r\nc", b"\x02\x02\x00\x01\x03"),

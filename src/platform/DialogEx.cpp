@@ -3,7 +3,7 @@
 #include "platform/Application.h"
 #include "platform/DialogUnits.h"
 #include "platform/Fonts.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "platform/SingleLineEdit.h"
 #include "platform/SystemMenu.h"
 #include "platform/WindowPlacement.h"
@@ -144,10 +144,10 @@ QWidget* CDialogEx::CreateControl(const ControlTemplate& control)
     switch (control.kind) {
     case ControlKind::Edit:
         if (control.style & ES_MULTILINE) {
-            auto* edit = new CMultiLineEdit(m_client);
-            edit->SetText(text);
-            connect(edit, &CMultiLineEdit::changed, this, [this, id] { OnCommand(EN_CHANGE, id); });
-            connect(edit, &CMultiLineEdit::closeRequested, this, [this] { SendCloseRequest(); });
+            auto* edit = new TextEditor(m_client);
+            edit->setText(text);
+            connect(edit, &TextEditor::changed, this, [this, id] { OnCommand(EN_CHANGE, id); });
+            connect(edit, &TextEditor::closeRequested, this, [this] { SendCloseRequest(); });
             return edit;
         } else {
             auto* edit = new CSingleLineEdit(m_client);
@@ -226,8 +226,8 @@ QRect CDialogEx::StartRect(int id) const
 QString CDialogEx::GetDlgItemText(int id) const
 {
     QWidget* widget = GetDlgItem(id);
-    if (auto* edit = qobject_cast<CMultiLineEdit*>(widget))
-        return edit->GetText();
+    if (auto* edit = qobject_cast<TextEditor*>(widget))
+        return edit->text();
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         return edit->text();
     if (auto* button = qobject_cast<QPushButton*>(widget))
@@ -240,8 +240,8 @@ QString CDialogEx::GetDlgItemText(int id) const
 void CDialogEx::SetDlgItemText(int id, const QString& text)
 {
     QWidget* widget = GetDlgItem(id);
-    if (auto* edit = qobject_cast<CMultiLineEdit*>(widget))
-        edit->SetText(text);
+    if (auto* edit = qobject_cast<TextEditor*>(widget))
+        edit->setText(text);
     else if (auto* edit = qobject_cast<QLineEdit*>(widget))
         edit->setText(text);
     else if (auto* button = qobject_cast<QPushButton*>(widget))

@@ -2,7 +2,7 @@
 
 #include "platform/SingleLineEdit.h"
 #include "res/resource.h"
-#include "platform/QStringUnits.h"
+#include "editor/view/QStringUnits.h"
 
 namespace {
 

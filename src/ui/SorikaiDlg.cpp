@@ -1,6 +1,6 @@
 #include "ui/SorikaiDlg.h"
 
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "platform/SystemMenu.h"
 #include "res/Resources.h"
 #include "res/resource.h"
@@ -40,9 +40,9 @@ void CSorikaiDlg::BuildCommandTable()
     table.OnCommand(ID_FILE_EXIT, [this] { OnFileExit(); });
 }
 
-CMultiLineEdit* CSorikaiDlg::EditField() const
+TextEditor* CSorikaiDlg::EditField() const
 {
-    return qobject_cast<CMultiLineEdit*>(GetDlgItem(IDC_EDIT_TEXT));
+    return qobject_cast<TextEditor*>(GetDlgItem(IDC_EDIT_TEXT));
 }
 
 bool CSorikaiDlg::OnInitDialog()
@@ -58,10 +58,10 @@ bool CSorikaiDlg::OnInitDialog()
     }
 
     setWindowIcon(m_hIcon);
-    if (CMultiLineEdit* edit = EditField()) {
+    if (TextEditor* edit = EditField()) {
         edit->setAccessibleName(QStringLiteral("本文"));
         edit->setAccessibleDescription(QStringLiteral("メモの本文を入力する欄"));
-        connect(edit, &CMultiLineEdit::fileDropped, this, &CSorikaiDlg::OnDropFile);
+        connect(edit, &TextEditor::fileDropped, this, &CSorikaiDlg::OnDropFile);
     }
     UpdateCharCount();
 
@@ -69,9 +69,9 @@ bool CSorikaiDlg::OnInitDialog()
         return true;
 
     OpenFileAtPath(m_strStartupPath);
-    if (CMultiLineEdit* edit = EditField()) {
-        edit->SetSel(0, 0);
-        edit->ScrollCaret();
+    if (TextEditor* edit = EditField()) {
+        edit->setSelection(0, 0);
+        edit->ensureCaretVisible();
         edit->setFocus();
     }
     return false;
@@ -90,7 +90,7 @@ void CSorikaiDlg::OnSysCommand(UINT nID, std::intptr_t lParam)
 void CSorikaiDlg::OnSize(UINT nType, int cx, int cy)
 {
     CDialogEx::OnSize(nType, cx, cy);
-    CMultiLineEdit* edit = EditField();
+    TextEditor* edit = EditField();
     QWidget* count = GetDlgItem(IDC_STATIC_COUNT);
     if (edit == nullptr || count == nullptr || nType == SIZE_MINIMIZED)
         return;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-class CMultiLineEdit;
+class TextEditor;
 
 // The main window: the note's text in the edit field, its character count, and the
 // document state that the file and encryption commands work on.
@@ -51,7 +51,7 @@ public:
     // Opening the file named at start-up.
     bool OpenFileAtPath(const QString& path);
 
-    CMultiLineEdit* EditField() const;
+    TextEditor* EditField() const;
 
 protected:
     bool OnInitDialog() override;

@@ -1,6 +1,6 @@
 #include "ui/SorikaiDlg.h"
 
-#include "platform/DroppedFile.h"
+#include "editor/view/DroppedFile.h"
 
 #include <QDropEvent>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "ui/SorikaiDlg.h"
 
 #include "platform/FontDialog.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "res/resource.h"
 #include "ui/Messages.h"
 
@@ -14,7 +14,7 @@ void CSorikaiDlg::OnEnChangeEditText()
 void CSorikaiDlg::UpdateCharCount()
 {
     // The field keeps its length, so a keystroke costs the same in a long text as in a short one.
-    const int count = EditField()->GetTextLength();
+    const int count = EditField()->textLength();
     SetDlgItemText(IDC_STATIC_COUNT, QString::fromUtf8(msg::kCountFormat).arg(count));
 }
 
@@ -25,7 +25,7 @@ void CSorikaiDlg::OnEditPaste() { EditField()->paste(); }
 
 void CSorikaiDlg::OnFormatFont()
 {
-    CMultiLineEdit* edit = EditField();
+    TextEditor* edit = EditField();
     if (edit == nullptr)
         return;
 

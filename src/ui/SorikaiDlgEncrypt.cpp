@@ -2,12 +2,12 @@
 
 #include "crypto/NoteContainer.h"
 #include "platform/FileDialog.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "ui/DocumentFiles.h"
 #include "ui/DocumentPaths.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
-#include "platform/QStringUnits.h"
+#include "editor/view/QStringUnits.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ const char* const kEncryptedFilter = "暗号化ファイル (*.enc)|*.enc|すべ
 
 void CSorikaiDlg::OnFileEncryptSave()
 {
-    QString text = EditField()->GetText();
+    QString text = EditField()->text();
     const WipedString wipeText(text);
 
     CPasswordDlg passwordDialog;

@@ -2,14 +2,14 @@
 
 #include "crypto/NoteContainer.h"
 #include "platform/FileDialog.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "res/resource.h"
 #include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
 #include "ui/DocumentPaths.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
-#include "platform/QStringUnits.h"
+#include "editor/view/QStringUnits.h"
 
 #include <utility>
 
@@ -25,7 +25,7 @@ const char* const kSaveAsFilter = "テキストファイル (*.txt)|*.txt|すべ
 void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 {
     // The field takes the decoded text over as it is: no copy, and a leading U+FEFF stays.
-    EditField()->SetText(std::move(text));
+    EditField()->setText(std::move(text));
     m_strFilePath = path;
     SetWindowText(path);
     UpdateCharCount();
@@ -85,7 +85,7 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
 
 void CSorikaiDlg::OnFileSaveAs()
 {
-    const QString text = EditField()->GetText();
+    const QString text = EditField()->text();
     CFileDialog dialog(false, QStringLiteral("txt"), QStringLiteral("無題.txt"), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
                        QString::fromUtf8(kSaveAsFilter));
     if (dialog.DoModal() != IDOK)

@@ -3,13 +3,13 @@
 #include "crypto/EarlierContainer.h"
 #include "crypto/NoteContainer.h"
 #include "messages/EarlierContainerMessage.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
 #include "ui/DocumentPaths.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
-#include "platform/QStringUnits.h"
+#include "editor/view/QStringUnits.h"
 
 #include <utility>
 
@@ -63,8 +63,8 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
 
     bytes = std::vector<std::uint8_t>(); // not needed while the text goes into the field
     LoadDocument(std::move(text), path);
-    EditField()->SetSel(0, 0);
-    EditField()->ScrollCaret();
+    EditField()->setSelection(0, 0);
+    EditField()->ensureCaretVisible();
     return true;
 }
 

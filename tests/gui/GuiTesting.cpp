@@ -2,7 +2,7 @@
 
 #include "crypto/NoteContainer.h"
 #include "platform/Application.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
 #include <QFile>
@@ -20,7 +20,7 @@ MainWindow::~MainWindow()
     AfxSetMainWnd(nullptr);
 }
 
-CMultiLineEdit* MainWindow::edit() const
+TextEditor* MainWindow::edit() const
 {
     return dlg.EditField();
 }

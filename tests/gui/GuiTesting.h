@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class CMultiLineEdit;
+class TextEditor;
 
 // A main window set up as at start and shown, owning message boxes and dialogs.
 struct MainWindow {
@@ -15,7 +15,7 @@ struct MainWindow {
     ~MainWindow();
 
     CSorikaiDlg dlg;
-    CMultiLineEdit* edit() const;
+    TextEditor* edit() const;
     QString countLabel() const;
 };
 

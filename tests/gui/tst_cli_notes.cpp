@@ -3,7 +3,7 @@
 #include "ModalScript.h"
 
 #include "platform/Application.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 
 #include <QDir>
 #include <QProcess>
@@ -77,7 +77,7 @@ private slots:
         script.Then(ModalScript::ChooseFile(note)).Then(ModalScript::TypePassword(kPassword));
         w.dlg.OnFileOpen();
         VERIFY_SCRIPT(script);
-        QCOMPARE(w.edit()->GetText(), text);
+        QCOMPARE(w.edit()->text(), text);
         QCOMPARE(w.dlg.m_strFilePath, note);
     }
 
@@ -86,7 +86,7 @@ private slots:
     {
         QFETCH(QString, text);
         MainWindow w;
-        w.edit()->SetText(text);
+        w.edit()->setText(text);
         const QString note = m_tmp->filePath(QStringLiteral("editor.enc"));
         ModalScript script;
         script.Then(ModalScript::TypePassword(kPassword))

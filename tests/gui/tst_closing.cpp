@@ -2,7 +2,7 @@
 #include "ModalScript.h"
 
 #include "platform/Application.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
 #include <QDir>
@@ -98,7 +98,7 @@ private slots:
             } else {
                 QVERIFY(w.dlg.m_bModified);
                 QCOMPARE(w.dlg.windowTitle(), title);
-                QCOMPARE(w.edit()->GetText(), QStringLiteral("unsaved"));
+                QCOMPARE(w.edit()->text(), QStringLiteral("unsaved"));
             }
             if (!written.isEmpty())
                 QVERIFY(QFileInfo(dir.filePath(written)).size() > 0);

@@ -1,7 +1,7 @@
 #include "GuiTesting.h"
 
 #include "platform/Application.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
 #include <QAccessible>
@@ -35,7 +35,7 @@ void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModif
 }
 
 // Draws the field as it is shown, laying out the lines on screen.
-void Paint(CMultiLineEdit* edit)
+void Paint(TextEditor* edit)
 {
     edit->viewport()->grab();
 }
@@ -53,7 +53,7 @@ void SendInputMethod(QWidget* widget, const QString& preedit, const QString& com
 
 // A drag of mime data entering the middle of the field's viewport and dropped there, as far
 // as the field accepts it.
-void Drop(CMultiLineEdit* edit, QMimeData* mime)
+void Drop(TextEditor* edit, QMimeData* mime)
 {
     const QPoint centre = edit->viewport()->rect().center();
     QDragEnterEvent enter(centre, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
@@ -75,7 +75,7 @@ private slots:
         TypeText(w.edit(), QStringLiteral("ab"));
         QTest::keyClick(w.edit(), Qt::Key_Return);
         TypeText(w.edit(), QStringLiteral("c"));
-        QCOMPARE(w.edit()->GetText(), QStringLiteral("ab\r\nc"));
+        QCOMPARE(w.edit()->text(), QStringLiteral("ab\r\nc"));
         QCOMPARE(w.countLabel(), Count(5));
         QVERIFY(w.dlg.m_bModified);
 
@@ -84,47 +84,47 @@ private slots:
         commit.setCommitString(QStringLiteral("日本語"));
         QApplication::sendEvent(w.edit(), &commit);
         TypeText(w.edit(), QStringLiteral("😀"));
-        QCOMPARE(w.edit()->GetText(), QStringLiteral("ab\r\nc日本語😀"));
+        QCOMPARE(w.edit()->text(), QStringLiteral("ab\r\nc日本語😀"));
         QCOMPARE(w.countLabel(), Count(10));
         // Shift+Enter starts a line like Enter, never a U+2028; Tab inserts a tab.
         QTest::keyClick(w.edit(), Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClick(w.edit(), Qt::Key_Tab);
-        QCOMPARE(w.edit()->GetText(), QStringLiteral("ab\r\nc日本語😀\r\n\t"));
+        QCOMPARE(w.edit()->text(), QStringLiteral("ab\r\nc日本語😀\r\n\t"));
     }
 
     void editCommandsGoThroughTheChangeNotification()
     {
         MainWindow w;
-        w.edit()->SetText(QStringLiteral("hello world"));
+        w.edit()->setText(QStringLiteral("hello world"));
         w.dlg.UpdateCharCount();
         QApplication::clipboard()->clear();
 
-        w.edit()->SetSel(0, 5);
+        w.edit()->setSelection(0, 5);
         w.dlg.OnCommand(BN_CLICKED, ID_EDIT_COPY);
         QVERIFY(!w.dlg.m_bModified);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hello"));
 
-        w.edit()->SetSel(5, 11);
+        w.edit()->setSelection(5, 11);
         w.dlg.OnCommand(BN_CLICKED, ID_EDIT_CUT);
         QVERIFY(w.dlg.m_bModified);
         QCOMPARE(w.countLabel(), Count(5));
 
         w.dlg.m_bModified = false;
-        w.edit()->SetSel(0, 1);
+        w.edit()->setSelection(0, 1);
         w.dlg.OnCommand(BN_CLICKED, ID_EDIT_PASTE);
-        QCOMPARE(w.edit()->GetText(), QStringLiteral(" worldello"));
+        QCOMPARE(w.edit()->text(), QStringLiteral(" worldello"));
         QVERIFY(w.dlg.m_bModified);
         QCOMPARE(w.countLabel(), Count(10));
 
         w.dlg.m_bModified = false;
         w.dlg.OnCommand(BN_CLICKED, ID_EDIT_UNDO);
-        QCOMPARE(w.edit()->GetText(), QStringLiteral("hello"));
+        QCOMPARE(w.edit()->text(), QStringLiteral("hello"));
         QVERIFY(w.dlg.m_bModified);
         QCOMPARE(w.countLabel(), Count(5));
 
         // Nothing to cut: no change, no notification.
         w.dlg.m_bModified = false;
-        w.edit()->SetSel(2, 2);
+        w.edit()->setSelection(2, 2);
         w.dlg.OnCommand(BN_CLICKED, ID_EDIT_CUT);
         QVERIFY(!w.dlg.m_bModified);
     }
@@ -132,37 +132,37 @@ private slots:
     void undoAndRedoWalkTheHistory()
     {
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
+        TextEditor* edit = w.edit();
         TypeText(edit, QStringLiteral("abc"));
         Key(edit, Qt::Key_Left);
         TypeText(edit, QStringLiteral("X"));
-        QCOMPARE(edit->GetText(), QStringLiteral("abXc"));
+        QCOMPARE(edit->text(), QStringLiteral("abXc"));
         // Typing in one go is one step; moving the caret starts the next.
         Key(edit, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(edit->GetText(), QStringLiteral("abc"));
+        QCOMPARE(edit->text(), QStringLiteral("abc"));
         Key(edit, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(edit->GetText(), QString());
+        QCOMPARE(edit->text(), QString());
         Key(edit, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(edit->GetText(), QStringLiteral("abc"));
+        QCOMPARE(edit->text(), QStringLiteral("abc"));
         Key(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(edit->GetText(), QStringLiteral("abXc"));
-        QCOMPARE(edit->Caret(), 3);
+        QCOMPARE(edit->text(), QStringLiteral("abXc"));
+        QCOMPARE(edit->caret(), 3);
 
         // New text comes without the old history.
-        QSignalSpy spy(edit, &CMultiLineEdit::changed);
-        edit->SetText(QStringLiteral("fresh"));
+        QSignalSpy spy(edit, &TextEditor::changed);
+        edit->setText(QStringLiteral("fresh"));
         edit->undo();
-        QCOMPARE(edit->GetText(), QStringLiteral("fresh"));
+        QCOMPARE(edit->text(), QStringLiteral("fresh"));
         QCOMPARE(spy.count(), 0);
     }
 
     void wholeTextReplacementAndViewChangesRaiseNoNotification()
     {
         MainWindow w;
-        QSignalSpy spy(w.edit(), &CMultiLineEdit::changed);
-        w.edit()->SetText(QStringLiteral("line\r\nline"));
+        QSignalSpy spy(w.edit(), &TextEditor::changed);
+        w.edit()->setText(QStringLiteral("line\r\nline"));
         w.dlg.SetDlgItemText(IDC_EDIT_TEXT, QString());
-        w.edit()->SetText(QStringLiteral("some text"));
+        w.edit()->setText(QStringLiteral("some text"));
         // A font change, a resize, focus moving away and back, moves and selections are no edits.
         w.edit()->setFont(QFont(QStringLiteral("IPAPGothic"), 20));
         w.edit()->resize(120, 80);
@@ -178,31 +178,31 @@ private slots:
     void inputMethodEventsThatChangeNothingAreNoEdit()
     {
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
-        edit->SetText(QStringLiteral("abc"));
-        edit->SetSel(3, 3);
-        QSignalSpy spy(edit, &CMultiLineEdit::changed);
+        TextEditor* edit = w.edit();
+        edit->setText(QStringLiteral("abc"));
+        edit->setSelection(3, 3);
+        QSignalSpy spy(edit, &TextEditor::changed);
         SendInputMethod(edit, QString(), QString());
         SendInputMethod(edit, QStringLiteral("に"), QString());
         SendInputMethod(edit, QString(), QString());
         // The input method puts back the unit it replaces: the text is as it was.
         SendInputMethod(edit, QString(), QStringLiteral("c"), -1, 1);
-        QCOMPARE(edit->GetText(), QStringLiteral("abc"));
+        QCOMPARE(edit->text(), QStringLiteral("abc"));
         QCOMPARE(spy.count(), 0);
         SendInputMethod(edit, QString(), QStringLiteral("C"), -1, 1);
-        QCOMPARE(edit->GetText(), QStringLiteral("abC"));
+        QCOMPARE(edit->text(), QStringLiteral("abC"));
         QCOMPARE(spy.count(), 1);
     }
 
     void preeditShowsUntilItsCommitLands()
     {
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
+        TextEditor* edit = w.edit();
         TypeText(edit, QStringLiteral("x"));
         const QRect caretBefore = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         SendInputMethod(edit, QStringLiteral("にほんご"), QString());
         // Shown, not yet text.
-        QCOMPARE(edit->GetText(), QStringLiteral("x"));
+        QCOMPARE(edit->text(), QStringLiteral("x"));
         QCOMPARE(w.countLabel(), Count(1));
         const QRect caretWithPreedit = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         QVERIFY(caretWithPreedit.x() > caretBefore.x());
@@ -213,12 +213,12 @@ private slots:
         Paint(edit);
         // A part lands while the same reading stays shown after it.
         SendInputMethod(edit, QStringLiteral("にほんご"), QStringLiteral("日本"));
-        QCOMPARE(edit->GetText(), QStringLiteral("x日本"));
+        QCOMPARE(edit->text(), QStringLiteral("x日本"));
         const QRect caretAfterReading = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         SendInputMethod(edit, QStringLiteral("ご"), QString());
         QVERIFY(caretAfterReading.x() > edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x());
         SendInputMethod(edit, QString(), QStringLiteral("語"));
-        QCOMPARE(edit->GetText(), QStringLiteral("x日本語"));
+        QCOMPARE(edit->text(), QStringLiteral("x日本語"));
         QCOMPARE(w.countLabel(), Count(4));
         QCOMPARE(edit->inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
         QCOMPARE(edit->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("x日本語"));
@@ -227,7 +227,7 @@ private slots:
     void aCancelledReadingDoesNotComeBackWhenFocusLeaves()
     {
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
+        TextEditor* edit = w.edit();
         TypeText(edit, QStringLiteral("a"));
         SendInputMethod(edit, QStringLiteral("にほんご"), QString());
         // Escape in the input method: the reading goes without a commit.
@@ -236,23 +236,23 @@ private slots:
         // commits the reading it still keeps.
         TypeText(edit, QStringLiteral("b"));
         SendInputMethod(edit, QString(), QStringLiteral("にほんご"));
-        QCOMPARE(edit->GetText(), QStringLiteral("ab"));
+        QCOMPARE(edit->text(), QStringLiteral("ab"));
         QCOMPARE(w.countLabel(), Count(2));
 
         // A reading the user confirms lands, even the same one again.
         w.dlg.m_bModified = false;
         SendInputMethod(edit, QStringLiteral("にほんご"), QString());
         SendInputMethod(edit, QString(), QStringLiteral("にほんご"));
-        QCOMPARE(edit->GetText(), QStringLiteral("abにほんご"));
+        QCOMPARE(edit->text(), QStringLiteral("abにほんご"));
         QVERIFY(w.dlg.m_bModified);
     }
 
     void theInputMethodSeesAStretchAroundTheCaret()
     {
-        CMultiLineEdit edit;
+        TextEditor edit;
         const QString line = QString(100'000, QChar(u'あ'));
-        edit.SetText(QStringLiteral("first\r\n") + line);
-        edit.SetSel(7 + 50'000, 7 + 50'010);
+        edit.setText(QStringLiteral("first\r\n") + line);
+        edit.setSelection(7 + 50'000, 7 + 50'010);
         const QString surrounding = edit.inputMethodQuery(Qt::ImSurroundingText).toString();
         QVERIFY(surrounding.size() <= 1001 && surrounding.size() >= 100);
         const int cursor = edit.inputMethodQuery(Qt::ImCursorPosition).toInt();
@@ -287,21 +287,21 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, enterBreak);
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
-        QSignalSpy spy(edit, &CMultiLineEdit::changed);
-        edit->SetText(text);
+        TextEditor* edit = w.edit();
+        QSignalSpy spy(edit, &TextEditor::changed);
+        edit->setText(text);
         Paint(edit);
-        QCOMPARE(edit->GetText(), text);
-        QCOMPARE(edit->GetTextLength(), text.size());
-        edit->SetText(text.toStdU16String());
-        QCOMPARE(edit->GetText(), text);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->textLength(), text.size());
+        edit->setText(text.toStdU16String());
+        QCOMPARE(edit->text(), text);
         QCOMPARE(spy.count(), 0);
 
         // Enter inserts the text's first break.
         Key(edit, Qt::Key_End, Qt::ControlModifier);
         Key(edit, Qt::Key_Return);
-        QCOMPARE(edit->GetText(), text + enterBreak);
-        QCOMPARE(edit->LineBreak(), enterBreak);
+        QCOMPARE(edit->text(), text + enterBreak);
+        QCOMPARE(edit->lineBreak(), enterBreak);
     }
 
     void caretBackspaceAndDeleteMoveByGrapheme_data()
@@ -318,68 +318,68 @@ private slots:
     {
         QFETCH(QString, grapheme);
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
+        TextEditor* edit = w.edit();
         const QString text = QStringLiteral("x") + grapheme + QStringLiteral("y");
         const int after = 1 + static_cast<int>(grapheme.size());
-        edit->SetText(text);
-        edit->SetSel(1, 1);
+        edit->setText(text);
+        edit->setSelection(1, 1);
         Key(edit, Qt::Key_Right);
-        QCOMPARE(edit->Caret(), after);
+        QCOMPARE(edit->caret(), after);
         Key(edit, Qt::Key_Left);
-        QCOMPARE(edit->Caret(), 1);
+        QCOMPARE(edit->caret(), 1);
         Key(edit, Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(edit->SelStart(), 1);
-        QCOMPARE(edit->SelEnd(), after);
+        QCOMPARE(edit->selectionStart(), 1);
+        QCOMPARE(edit->selectionEnd(), after);
 
-        edit->SetSel(after, after);
+        edit->setSelection(after, after);
         Key(edit, Qt::Key_Backspace);
-        QCOMPARE(edit->GetText(), QStringLiteral("xy"));
+        QCOMPARE(edit->text(), QStringLiteral("xy"));
         edit->undo();
-        QCOMPARE(edit->GetText(), text);
-        edit->SetSel(1, 1);
+        QCOMPARE(edit->text(), text);
+        edit->setSelection(1, 1);
         Key(edit, Qt::Key_Delete);
-        QCOMPARE(edit->GetText(), QStringLiteral("xy"));
+        QCOMPARE(edit->text(), QStringLiteral("xy"));
         QCOMPARE(w.countLabel(), Count(2));
     }
 
     void keysMoveAndSelectAsInTheToolkitsFields()
     {
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
+        TextEditor* edit = w.edit();
         QString text;
         for (int i = 0; i < 100; ++i)
             text += QStringLiteral("line %1 word\r\n").arg(i, 2, 10, QChar(u'0'));
-        edit->SetText(text);
+        edit->setText(text);
         const int lineLength = 14;  // "line 00 word" and CR LF
-        edit->SetSel(3, 3);
+        edit->setSelection(3, 3);
         Key(edit, Qt::Key_Down);
-        QCOMPARE(edit->Caret(), lineLength + 3);
+        QCOMPARE(edit->caret(), lineLength + 3);
         Key(edit, Qt::Key_End);
-        QCOMPARE(edit->Caret(), lineLength + 12);
+        QCOMPARE(edit->caret(), lineLength + 12);
         Key(edit, Qt::Key_Home, Qt::ShiftModifier);
-        QCOMPARE(edit->SelStart(), lineLength);
-        QCOMPARE(edit->SelEnd(), lineLength + 12);
+        QCOMPARE(edit->selectionStart(), lineLength);
+        QCOMPARE(edit->selectionEnd(), lineLength + 12);
         Key(edit, Qt::Key_Right, Qt::ControlModifier);
-        QCOMPARE(edit->Caret(), lineLength + 5);
+        QCOMPARE(edit->caret(), lineLength + 5);
         Key(edit, Qt::Key_PageDown);
-        QVERIFY(edit->Caret() > 3 * lineLength);
+        QVERIFY(edit->caret() > 3 * lineLength);
         QVERIFY(edit->verticalScrollBar()->value() > 0);
         Key(edit, Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(edit->Caret(), text.size());
+        QCOMPARE(edit->caret(), text.size());
         QCOMPARE(edit->verticalScrollBar()->value(), edit->verticalScrollBar()->maximum());
         Key(edit, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(edit->SelStart(), 0);
-        QCOMPARE(edit->SelEnd(), text.size());
+        QCOMPARE(edit->selectionStart(), 0);
+        QCOMPARE(edit->selectionEnd(), text.size());
         QCOMPARE(edit->verticalScrollBar()->value(), 0);
         // Up on the first line and Down on the last go to the ends of the text.
-        edit->SetSel(3, 3);
+        edit->setSelection(3, 3);
         Key(edit, Qt::Key_Up);
-        QCOMPARE(edit->Caret(), 0);
-        edit->SetText(QStringLiteral("ab\r\ncd"));
-        edit->SetSel(5, 5);
+        QCOMPARE(edit->caret(), 0);
+        edit->setText(QStringLiteral("ab\r\ncd"));
+        edit->setSelection(5, 5);
         Key(edit, Qt::Key_Down, Qt::ShiftModifier);
-        QCOMPARE(edit->SelStart(), 5);
-        QCOMPARE(edit->SelEnd(), 6);
+        QCOMPARE(edit->selectionStart(), 5);
+        QCOMPARE(edit->selectionEnd(), 6);
         Key(edit, Qt::Key_Escape);
     }
 
@@ -389,45 +389,45 @@ private slots:
         if (!QGuiApplication::clipboard()->supportsSelection())
             QSKIP("no selection clipboard on this platform (run under X11)");
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
-        edit->SetText(QStringLiteral("alpha beta\r\n"));
+        TextEditor* edit = w.edit();
+        edit->setText(QStringLiteral("alpha beta\r\n"));
         QWidget* view = edit->viewport();
-        QTest::mouseDClick(view, Qt::LeftButton, {}, edit->CharacterRect(7).center() - view->pos());
+        QTest::mouseDClick(view, Qt::LeftButton, {}, edit->characterRect(7).center() - view->pos());
         QTRY_COMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("beta"));
         // The clipboard proper is left as it was.
         QVERIFY(QGuiApplication::clipboard()->text() != QStringLiteral("beta"));
-        QSignalSpy changed(edit, &CMultiLineEdit::changed);
-        QTest::mouseClick(view, Qt::MiddleButton, {}, edit->CharacterRect(12).center() - view->pos());
-        QCOMPARE(edit->GetText(), QStringLiteral("alpha beta\r\nbeta"));
+        QSignalSpy changed(edit, &TextEditor::changed);
+        QTest::mouseClick(view, Qt::MiddleButton, {}, edit->characterRect(12).center() - view->pos());
+        QCOMPARE(edit->text(), QStringLiteral("alpha beta\r\nbeta"));
         QCOMPARE(changed.count(), 1);
     }
 
     void mouseSelectsByClickDragAndDoubleClick()
     {
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
-        edit->SetText(QStringLiteral("alpha beta gamma\r\nsecond line"));
+        TextEditor* edit = w.edit();
+        edit->setText(QStringLiteral("alpha beta gamma\r\nsecond line"));
         QWidget* view = edit->viewport();
-        const QPoint inBeta = edit->CharacterRect(7).center() - view->pos();
+        const QPoint inBeta = edit->characterRect(7).center() - view->pos();
         QTest::mouseClick(view, Qt::LeftButton, {}, inBeta);
-        QCOMPARE(edit->Caret(), 7);
+        QCOMPARE(edit->caret(), 7);
         QTest::mouseDClick(view, Qt::LeftButton, {}, inBeta);
-        QCOMPARE(edit->SelStart(), 6);
-        QCOMPARE(edit->SelEnd(), 10);
+        QCOMPARE(edit->selectionStart(), 6);
+        QCOMPARE(edit->selectionEnd(), 10);
         // A third click soon after takes the line with its break.
         QTest::mouseClick(view, Qt::LeftButton, {}, inBeta);
-        QCOMPARE(edit->SelStart(), 0);
-        QCOMPARE(edit->SelEnd(), 18);
+        QCOMPARE(edit->selectionStart(), 0);
+        QCOMPARE(edit->selectionEnd(), 18);
         // Press at one point, move to another on the next line.
-        QTest::mouseClick(view, Qt::LeftButton, {}, edit->CharacterRect(0).center() - view->pos(), 600);
-        QTest::mousePress(view, Qt::LeftButton, {}, edit->CharacterRect(2).center() - view->pos());
-        QMouseEvent move(QEvent::MouseMove, QPointF(edit->CharacterRect(20).center() - view->pos()),
-                         view->mapToGlobal(QPointF(edit->CharacterRect(20).center() - view->pos())), Qt::NoButton,
+        QTest::mouseClick(view, Qt::LeftButton, {}, edit->characterRect(0).center() - view->pos(), 600);
+        QTest::mousePress(view, Qt::LeftButton, {}, edit->characterRect(2).center() - view->pos());
+        QMouseEvent move(QEvent::MouseMove, QPointF(edit->characterRect(20).center() - view->pos()),
+                         view->mapToGlobal(QPointF(edit->characterRect(20).center() - view->pos())), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move);
-        QTest::mouseRelease(view, Qt::LeftButton, {}, edit->CharacterRect(20).center() - view->pos());
-        QCOMPARE(edit->SelStart(), 2);
-        QCOMPARE(edit->SelEnd(), 20);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, edit->characterRect(20).center() - view->pos());
+        QCOMPARE(edit->selectionStart(), 2);
+        QCOMPARE(edit->selectionEnd(), 20);
     }
 
     void editsRedrawEveryLineTheyTouch_data()
@@ -448,34 +448,34 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QString, inserted);
-        CMultiLineEdit edited;
+        TextEditor edited;
         edited.resize(300, 150);
-        edited.SetText(text);
+        edited.setText(text);
         Paint(&edited);
-        edited.SetSel(from, to);
-        edited.ReplaceSel(inserted);
-        edited.SetSel(0, 0);
+        edited.setSelection(from, to);
+        edited.replaceSelection(inserted);
+        edited.setSelection(0, 0);
 
-        CMultiLineEdit fresh;
+        TextEditor fresh;
         fresh.resize(300, 150);
-        fresh.SetText(edited.GetText());
-        CMultiLineEdit empty;
+        fresh.setText(edited.text());
+        TextEditor empty;
         empty.resize(300, 150);
         QVERIFY(empty.viewport()->grab().toImage() != fresh.viewport()->grab().toImage());
         QCOMPARE(edited.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
         // Every position after the edit is found where it is drawn, on later lines too.
-        for (int pos = 0; pos <= edited.GetTextLength(); ++pos) {
-            QCOMPARE(edited.CharacterRect(pos), fresh.CharacterRect(pos));
-            QCOMPARE(edited.PositionAt(edited.CharacterRect(pos).center()), fresh.PositionAt(fresh.CharacterRect(pos).center()));
+        for (int pos = 0; pos <= edited.textLength(); ++pos) {
+            QCOMPARE(edited.characterRect(pos), fresh.characterRect(pos));
+            QCOMPARE(edited.positionAt(edited.characterRect(pos).center()), fresh.positionAt(fresh.characterRect(pos).center()));
         }
     }
 
     void theContextMenuIsInJapaneseAndEdits()
     {
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
-        edit->SetText(QStringLiteral("keep cut"));
-        edit->SetSel(4, 8);
+        TextEditor* edit = w.edit();
+        edit->setText(QStringLiteral("keep cut"));
+        edit->setSelection(4, 8);
         QStringList items;
         // Chooses 削除 once the menu is up.
         QTimer::singleShot(0, edit, [&items] {
@@ -497,16 +497,16 @@ private slots:
         QCOMPARE(items, QStringList({QStringLiteral("元に戻す"), QStringLiteral("やり直し"), QStringLiteral("切り取り"),
                                      QStringLiteral("コピー"), QStringLiteral("貼り付け"), QStringLiteral("削除"),
                                      QStringLiteral("すべて選択")}));
-        QCOMPARE(edit->GetText(), QStringLiteral("keep"));
+        QCOMPARE(edit->text(), QStringLiteral("keep"));
         QVERIFY(w.dlg.m_bModified);
     }
 
     void longLineScrollsSidewaysAtEveryWidth()
     {
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
+        TextEditor* edit = w.edit();
         const QString longLine(300, QChar(u'あ'));
-        edit->SetText(longLine + QStringLiteral("\r\nshort"));
+        edit->setText(longLine + QStringLiteral("\r\nshort"));
         const qreal lineWidth = QFontMetricsF(edit->font()).horizontalAdvance(longLine);
         for (int width : {200, 4000, 120}) {
             edit->resize(width, 150);
@@ -518,26 +518,26 @@ private slots:
         }
         // The caret at the end of the line is scrolled into view.
         edit->resize(200, 150);
-        edit->SetSel(300, 300);
-        const QRect caret = edit->CharacterRect(300);
+        edit->setSelection(300, 300);
+        const QRect caret = edit->characterRect(300);
         QVERIFY(edit->viewport()->geometry().contains(caret.center()));
     }
 
     void aVeryLongLineIsLaidOutAroundWhatIsShown()
     {
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
+        TextEditor* edit = w.edit();
         const QString line = QString(2'000'000, QChar(u'x')) + QStringLiteral("END");
-        edit->SetText(line);
+        edit->setText(line);
         Paint(edit);
         Key(edit, Qt::Key_End);
         Paint(edit);
         QVERIFY(edit->horizontalScrollBar()->value() > 0);
-        QVERIFY(edit->viewport()->geometry().contains(edit->CharacterRect(line.size()).center()));
+        QVERIFY(edit->viewport()->geometry().contains(edit->characterRect(line.size()).center()));
         TypeText(edit, QStringLiteral("!"));
         Key(edit, Qt::Key_Left);
         Key(edit, Qt::Key_Backspace);
-        QCOMPARE(edit->GetText(), QString(2'000'000, QChar(u'x')) + QStringLiteral("EN!"));
+        QCOMPARE(edit->text(), QString(2'000'000, QChar(u'x')) + QStringLiteral("EN!"));
         Key(edit, Qt::Key_Home);
         QCOMPARE(edit->horizontalScrollBar()->value(), 0);
     }
@@ -546,14 +546,14 @@ private slots:
     {
         for (const QString& start : {QStringLiteral("x\r\ny"), QStringLiteral("x\ny"), QStringLiteral("x\ry")}) {
             MainWindow w;
-            w.edit()->SetText(start);
+            w.edit()->setText(start);
             QRandomGenerator random(42);
             const QStringList pieces = {QStringLiteral("a"), QStringLiteral("日本"), QStringLiteral("😀"),
                                         QStringLiteral("p\r\nq"), QStringLiteral("\n"), QStringLiteral("\r")};
             for (int step = 0; step < 300; ++step) {
-                const int a = random.bounded(w.edit()->GetTextLength() + 1);
-                const int b = random.bounded(w.edit()->GetTextLength() + 1);
-                w.edit()->SetSel(std::min(a, b), std::max(a, b));
+                const int a = random.bounded(w.edit()->textLength() + 1);
+                const int b = random.bounded(w.edit()->textLength() + 1);
+                w.edit()->setSelection(std::min(a, b), std::max(a, b));
                 switch (random.bounded(8)) {
                 case 0: w.dlg.OnEditCut(); break;
                 case 1: w.dlg.OnEditCopy(); break;
@@ -562,10 +562,10 @@ private slots:
                 case 4: QTest::keyClick(w.edit(), Qt::Key_Return); break;
                 case 5: QTest::keyClick(w.edit(), Qt::Key_Backspace); break;
                 case 6: QTest::keyClick(w.edit(), Qt::Key_Delete); break;
-                default: w.edit()->ReplaceSel(pieces[random.bounded(pieces.size())]); break;
+                default: w.edit()->replaceSelection(pieces[random.bounded(pieces.size())]); break;
                 }
-                QCOMPARE(w.edit()->GetTextLength(), w.edit()->GetText().size());
-                QCOMPARE(w.countLabel(), Count(w.edit()->GetText().size()));
+                QCOMPARE(w.edit()->textLength(), w.edit()->text().size());
+                QCOMPARE(w.countLabel(), Count(w.edit()->text().size()));
             }
         }
     }
@@ -573,9 +573,9 @@ private slots:
     void screenReadersGetTextCaretAndSelection()
     {
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
+        TextEditor* edit = w.edit();
         edit->setAccessibleName(QStringLiteral("本文"));
-        edit->SetText(QStringLiteral("first line\r\nsecond words here\nthird"));
+        edit->setText(QStringLiteral("first line\r\nsecond words here\nthird"));
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->role(), QAccessible::EditableText);
@@ -583,7 +583,7 @@ private slots:
         QVERIFY(accessible->state().multiLine && accessible->state().editable);
         QAccessibleTextInterface* text = accessible->textInterface();
         QVERIFY(text != nullptr && accessible->editableTextInterface() != nullptr);
-        QCOMPARE(text->characterCount(), edit->GetTextLength());
+        QCOMPARE(text->characterCount(), edit->textLength());
         QCOMPARE(text->text(12, 18), QStringLiteral("second"));
 
         int start = -1, end = -1;
@@ -596,7 +596,7 @@ private slots:
         QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end), QStringLiteral("i"));
 
         text->setCursorPosition(5);
-        QCOMPARE(edit->Caret(), 5);
+        QCOMPARE(edit->caret(), 5);
         text->setSelection(0, 2, 4);
         QCOMPARE(text->selectionCount(), 1);
         text->selection(0, &start, &end);
@@ -608,10 +608,10 @@ private slots:
     void aDropOfOneLocalFileIsHandedOnAndOtherUrlsAreIgnored()
     {
         MainWindow w;
-        CMultiLineEdit* edit = w.edit();
-        edit->SetText(QStringLiteral("text"));
-        QSignalSpy dropped(edit, &CMultiLineEdit::fileDropped);
-        QSignalSpy changed(edit, &CMultiLineEdit::changed);
+        TextEditor* edit = w.edit();
+        edit->setText(QStringLiteral("text"));
+        QSignalSpy dropped(edit, &TextEditor::fileDropped);
+        QSignalSpy changed(edit, &TextEditor::changed);
 
         QMimeData one;
         one.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/note.enc"))});
@@ -627,14 +627,14 @@ private slots:
         remote.setUrls({QUrl(QStringLiteral("https://example.org/a.txt"))});
         Drop(edit, &remote);
         QCOMPARE(dropped.count(), 1);
-        QCOMPARE(edit->GetText(), QStringLiteral("text"));
+        QCOMPARE(edit->text(), QStringLiteral("text"));
         QCOMPARE(changed.count(), 0);
 
         QMimeData plain;
         plain.setText(QStringLiteral("+"));
         Drop(edit, &plain);
-        QCOMPARE(edit->GetText().size(), 5);
-        QVERIFY(edit->GetText().contains(u'+'));
+        QCOMPARE(edit->text().size(), 5);
+        QVERIFY(edit->text().contains(u'+'));
         QCOMPARE(changed.count(), 1);
     }
 };

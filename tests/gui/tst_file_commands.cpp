@@ -2,7 +2,7 @@
 #include "ModalScript.h"
 
 #include "platform/Application.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
 #include <QDir>
@@ -37,7 +37,7 @@ struct State {
 
 State StateOf(const MainWindow& w)
 {
-    return {w.edit()->GetText(), w.dlg.m_strFilePath, w.dlg.windowTitle(), w.dlg.m_bModified, w.countLabel()};
+    return {w.edit()->text(), w.dlg.m_strFilePath, w.dlg.windowTitle(), w.dlg.m_bModified, w.countLabel()};
 }
 
 // A window holding an unsaved text, as before a failing command.
@@ -112,7 +112,7 @@ private slots:
         TypeText(w.edit(), QStringLiteral("first secret"));
         w.dlg.OnFileNew();
         w.dlg.OnEditUndo();
-        QCOMPARE(w.edit()->GetText(), QString());
+        QCOMPARE(w.edit()->text(), QString());
 
         TypeText(w.edit(), QStringLiteral("second secret"));
         ModalScript script;
@@ -120,7 +120,7 @@ private slots:
         w.dlg.OnFileOpen();
         VERIFY_SCRIPT(script);
         w.dlg.OnEditUndo();
-        QCOMPARE(w.edit()->GetText(), QStringLiteral("opened"));
+        QCOMPARE(w.edit()->text(), QStringLiteral("opened"));
     }
 
     void openReadsTextFiles_data()
@@ -221,7 +221,7 @@ private slots:
         script.Then(ModalScript::ChooseFile(path)).Then(ModalScript::TypePassword(QString()));
         w.dlg.OnFileOpen();
         VERIFY_SCRIPT(script);
-        QCOMPARE(w.edit()->GetText(), QStringLiteral("open sesame"));
+        QCOMPARE(w.edit()->text(), QStringLiteral("open sesame"));
     }
 
     void openRefusesWhatCannotBeRead()
@@ -410,7 +410,7 @@ private slots:
     {
         MainWindow w;
         const QString text = QStringLiteral("秘密のメモ\r\n😀 end");
-        w.edit()->SetText(text);
+        w.edit()->setText(text);
         ModalScript first;
         QString proposed;
         QString filter;

@@ -2,7 +2,7 @@
 #include "ModalScript.h"
 
 #include "platform/Application.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
 #include <QDropEvent>
@@ -22,7 +22,7 @@ struct State {
 
 State StateOf(const MainWindow& w)
 {
-    return {w.edit()->GetText(), w.dlg.m_strFilePath, w.dlg.m_bModified, w.countLabel()};
+    return {w.edit()->text(), w.dlg.m_strFilePath, w.dlg.m_bModified, w.countLabel()};
 }
 
 // What a file manager hands over: the URL list, and the paths as plain text besides.
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(DragAndDrop(w.edit()->viewport(), &data));
         QTest::qWait(20);
         VERIFY_SCRIPT(nothing);
-        QCOMPARE(w.edit()->GetText(), QStringLiteral("/home/user/memo.txt"));
+        QCOMPARE(w.edit()->text(), QStringLiteral("/home/user/memo.txt"));
         QVERIFY(w.dlg.m_bModified);
         QVERIFY(w.dlg.m_strFilePath.isEmpty());
     }

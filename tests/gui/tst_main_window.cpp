@@ -4,7 +4,7 @@
 #include "app/SorikaiApp.h"
 #include "platform/Application.h"
 #include "platform/DialogUnits.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "platform/SystemMenu.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
@@ -24,7 +24,7 @@ private slots:
     {
         MainWindow w;
         QCOMPARE(w.dlg.windowTitle(), QStringLiteral("Sorikai 暗号化できるメモ帳"));
-        QCOMPARE(w.edit()->GetText(), QString());
+        QCOMPARE(w.edit()->text(), QString());
         QCOMPARE(w.countLabel(), QStringLiteral("文字数：0文字"));
         QCOMPARE(w.dlg.focusWidget(), w.edit());
         QVERIFY(!w.dlg.m_bModified);
@@ -63,7 +63,7 @@ private slots:
         TypeText(w.edit(), QStringLiteral("ab"));
         w.dlg.m_bModified = false;
         w.dlg.OnCommand(BN_CLICKED, ID_VIEW_CHAR_COUNT);
-        QCOMPARE(w.edit()->GetText(), QStringLiteral("ab"));
+        QCOMPARE(w.edit()->text(), QStringLiteral("ab"));
         QVERIFY(!w.dlg.m_bModified);
         QVERIFY(w.dlg.isVisible());
     }

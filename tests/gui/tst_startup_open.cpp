@@ -4,7 +4,7 @@
 #include "ContainerSealing.h"
 #include "crypto/EarlierContainer.h"
 #include "platform/Application.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
 #include <QDir>
@@ -46,7 +46,7 @@ struct StartedWindow {
         dlg.Create();
     }
     ~StartedWindow() { AfxSetMainWnd(nullptr); }
-    CMultiLineEdit* edit() const { return dlg.EditField(); }
+    TextEditor* edit() const { return dlg.EditField(); }
     CSorikaiDlg dlg;
 };
 
@@ -149,12 +149,12 @@ private slots:
             QVERIFY2(script.Log().last().endsWith(message), qPrintable(script.Log().last()));
 
         const bool loaded = text != QStringLiteral("-");
-        QCOMPARE(w.edit()->GetText(), loaded ? text : QString());
+        QCOMPARE(w.edit()->text(), loaded ? text : QString());
         QCOMPARE(w.dlg.m_strFilePath, loaded ? path : QString());
         QCOMPARE(w.dlg.windowTitle(), loaded ? path : kUntitled);
         QCOMPARE(w.dlg.GetDlgItemText(IDC_STATIC_COUNT), QStringLiteral("文字数：%1文字").arg(loaded ? text.size() : 0));
         QVERIFY(!w.dlg.m_bModified);
-        QCOMPARE(w.edit()->Caret(), 0);
+        QCOMPARE(w.edit()->caret(), 0);
         QCOMPARE(w.dlg.focusWidget(), w.edit());
     }
 

@@ -1,4 +1,4 @@
-#include "platform/DroppedFile.h"
+#include "editor/view/DroppedFile.h"
 
 #include <QDropEvent>
 #include <QMimeData>

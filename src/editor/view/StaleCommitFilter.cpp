@@ -1,8 +1,8 @@
-#include "platform/textview/StaleCommitFilter.h"
+#include "editor/view/StaleCommitFilter.h"
 
 #include <QInputMethodEvent>
 
-namespace textview {
+namespace view {
 
 bool StaleCommitFilter::IsStale(const QInputMethodEvent& event, const QString& shownPreedit)
 {
@@ -23,4 +23,4 @@ bool StaleCommitFilter::IsStale(const QInputMethodEvent& event, const QString& s
     return stale;
 }
 
-} // namespace textview
+} // namespace view

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/textbuffer/TextBuffer.h"
-#include "platform/textview/LineLayouts.h"
-#include "platform/textview/StaleCommitFilter.h"
+#include "editor/buffer/TextBuffer.h"
+#include "editor/view/LineLayouts.h"
+#include "editor/view/StaleCommitFilter.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -21,34 +21,34 @@ class QMimeData;
 // notes and long lines stay fast, and the buffers holding the text are wiped. Lines never
 // wrap; both scroll bars are always shown. Enter inserts the text's first line break. Only
 // the user's edits raise changed(); text put in as a whole does not.
-class CMultiLineEdit : public QAbstractScrollArea {
+class TextEditor : public QAbstractScrollArea {
     Q_OBJECT
 public:
     using Pos = TextBuffer::Pos;
 
-    explicit CMultiLineEdit(QWidget* parent = nullptr);
-    ~CMultiLineEdit() override;
+    explicit TextEditor(QWidget* parent = nullptr);
+    ~TextEditor() override;
 
     // Replace the whole text without a change notification and clear the undo history. The
     // string overload takes the text over without copying it.
-    void SetText(const QString& text);
-    void SetText(std::u16string&& text);
+    void setText(const QString& text);
+    void setText(std::u16string&& text);
     // The whole text, exactly as held, built in one pass.
-    QString GetText() const;
+    QString text() const;
     // Length of the text in UTF-16 code units, without building it.
-    int GetTextLength() const;
+    int textLength() const;
     // The break that Enter inserts: the first break of the text, or CR LF when it has none.
-    QString LineBreak() const { return m_lineBreak; }
+    QString lineBreak() const { return m_lineBreak; }
 
-    void SetSel(Pos start, Pos end);
+    void setSelection(Pos start, Pos end);
     // The selection as anchor and caret, and as an ordered range.
-    Pos Anchor() const { return m_anchor; }
-    Pos Caret() const { return m_caret; }
-    Pos SelStart() const { return std::min(m_anchor, m_caret); }
-    Pos SelEnd() const { return std::max(m_anchor, m_caret); }
+    Pos anchor() const { return m_anchor; }
+    Pos caret() const { return m_caret; }
+    Pos selectionStart() const { return std::min(m_anchor, m_caret); }
+    Pos selectionEnd() const { return std::max(m_anchor, m_caret); }
     // Replaces the selection with text as a user's edit (with a change notification).
-    void ReplaceSel(const QString& text);
-    void ScrollCaret();
+    void replaceSelection(const QString& text);
+    void ensureCaretVisible();
 
     void undo();
     void redo();
@@ -57,15 +57,15 @@ public:
     void paste();
     void selectAll();
 
-    const TextBuffer& Buffer() const { return m_buffer; }
+    const TextBuffer& buffer() const { return m_buffer; }
     // Replaces [from, to) as a user's edit: caret after the new text, notifications sent.
-    bool ReplaceRange(Pos from, Pos to, std::u16string_view text, TextBuffer::EditKind kind = TextBuffer::EditKind::Other);
+    bool replaceRange(Pos from, Pos to, std::u16string_view text, TextBuffer::EditKind kind = TextBuffer::EditKind::Other);
     // Where the character at pos is drawn, in widget coordinates (the caret's rectangle when
     // pos is the caret); and the position nearest a point in widget coordinates.
-    QRect CharacterRect(Pos pos) const;
-    Pos PositionAt(const QPoint& widgetPoint) const;
+    QRect characterRect(Pos pos) const;
+    Pos positionAt(const QPoint& widgetPoint) const;
     // Scrolls so that pos is shown.
-    void ScrollTo(Pos pos);
+    void scrollTo(Pos pos);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -102,39 +102,39 @@ protected:
 
 private:
     // The whole text, only while a screen reader listens (it is told what went).
-    QString TextForReader() const;
-    void TextReplaced(QString&& oldText);
+    QString textForReader() const;
+    void textReplaced(QString&& oldText);
     // Moves the caret (and the anchor unless keepAnchor), ends the typing undo step and shows it.
-    void MoveCaret(Pos pos, bool keepAnchor);
-    void SelectRange(Pos anchor, Pos caret);
-    void AfterEdit();
-    void ApplyHistoryStep(const std::optional<TextBuffer::Change>& change);
-    void NotifyCaretMoved();
-    bool HandleEditKey(QKeyEvent* event);
-    bool HandleMoveKey(QKeyEvent* event);
-    Pos VerticalTarget(int lines) const;
-    void InsertMime(const QMimeData* mime, Pos at);
-    void StartSelectionDrag();
+    void moveCaret(Pos pos, bool keepAnchor);
+    void selectRange(Pos anchor, Pos caret);
+    void afterEdit();
+    void applyHistoryStep(const std::optional<TextBuffer::Change>& change);
+    void notifyCaretMoved();
+    bool handleEditKey(QKeyEvent* event);
+    bool handleMoveKey(QKeyEvent* event);
+    Pos verticalTarget(int lines) const;
+    void insertMime(const QMimeData* mime, Pos at);
+    void startSelectionDrag();
     // X11's primary selection: what the mouse selected, pasted elsewhere by a middle click.
-    void OfferPrimarySelection();
-    void PastePrimarySelection(Pos at);
-    Pos ClampPos(Pos pos) const;
+    void offerPrimarySelection();
+    void pastePrimarySelection(Pos at);
+    Pos clampPos(Pos pos) const;
 
-    TextBuffer::Line FirstVisibleLine() const;
-    int VisibleLineCount() const;
-    int LineTop(TextBuffer::Line line) const;
-    qreal ContentX(qreal viewportX) const;
-    void UpdateScrollRanges();
-    void RestartBlink();
-    void UpdateCaretLine();
-    void ClearPreedit();
+    TextBuffer::Line firstVisibleLine() const;
+    int visibleLineCount() const;
+    int lineTop(TextBuffer::Line line) const;
+    qreal contentX(qreal viewportX) const;
+    void updateScrollRanges();
+    void restartBlink();
+    void updateCaretLine();
+    void clearPreedit();
     // The stretch of the caret's line that the input method sees.
-    std::pair<Pos, Pos> SurroundingWindow() const;
+    std::pair<Pos, Pos> surroundingWindow() const;
 
     TextBuffer m_buffer;
     // A cache: finding where a position is drawn lays its line out.
-    mutable textview::LineLayouts m_layouts;
-    textview::StaleCommitFilter m_staleCommit;
+    mutable view::LineLayouts m_layouts;
+    view::StaleCommitFilter m_staleCommit;
     QString m_lineBreak;
     Pos m_caret = 0;
     Pos m_anchor = 0;

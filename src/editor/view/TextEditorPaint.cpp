@@ -1,4 +1,4 @@
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -17,31 +17,31 @@ constexpr int kMargin = 4;
 
 } // namespace
 
-TextBuffer::Line CMultiLineEdit::FirstVisibleLine() const
+TextBuffer::Line TextEditor::firstVisibleLine() const
 {
     return verticalScrollBar()->value();
 }
 
-int CMultiLineEdit::VisibleLineCount() const
+int TextEditor::visibleLineCount() const
 {
     const int lineHeight = std::max(1, fontMetrics().lineSpacing());
     return std::max(1, (viewport()->height() - kMargin) / lineHeight);
 }
 
-int CMultiLineEdit::LineTop(TextBuffer::Line line) const
+int TextEditor::lineTop(TextBuffer::Line line) const
 {
-    return kMargin + static_cast<int>(line - FirstVisibleLine()) * fontMetrics().lineSpacing();
+    return kMargin + static_cast<int>(line - firstVisibleLine()) * fontMetrics().lineSpacing();
 }
 
-qreal CMultiLineEdit::ContentX(qreal viewportX) const
+qreal TextEditor::contentX(qreal viewportX) const
 {
     return viewportX - kMargin + horizontalScrollBar()->value();
 }
 
-void CMultiLineEdit::UpdateScrollRanges()
+void TextEditor::updateScrollRanges()
 {
     const int lines = static_cast<int>(std::min<TextBuffer::Line>(m_buffer.LineCount(), INT_MAX));
-    const int visible = VisibleLineCount();
+    const int visible = visibleLineCount();
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, std::max(0, lines - visible));
     vertical->setPageStep(visible);
@@ -56,16 +56,16 @@ void CMultiLineEdit::UpdateScrollRanges()
     horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
 }
 
-void CMultiLineEdit::ScrollCaret()
+void TextEditor::ensureCaretVisible()
 {
-    ScrollTo(m_caret);
+    scrollTo(m_caret);
 }
 
-void CMultiLineEdit::ScrollTo(Pos pos)
+void TextEditor::scrollTo(Pos pos)
 {
     const TextBuffer::Line line = m_buffer.LineOf(pos);
     QScrollBar* vertical = verticalScrollBar();
-    const int visible = VisibleLineCount();
+    const int visible = visibleLineCount();
     if (line < vertical->value())
         vertical->setValue(static_cast<int>(line));
     else if (line >= vertical->value() + visible)
@@ -73,8 +73,8 @@ void CMultiLineEdit::ScrollTo(Pos pos)
 
     qreal x = m_layouts.X(line, pos);
     if (pos == m_caret && !m_preedit.isEmpty())
-        x = CharacterRect(pos).x() - kMargin + horizontalScrollBar()->value();
-    UpdateScrollRanges();
+        x = characterRect(pos).x() - kMargin + horizontalScrollBar()->value();
+    updateScrollRanges();
     QScrollBar* horizontal = horizontalScrollBar();
     const int width = viewport()->width() - 2 * kMargin;
     if (x < horizontal->value())
@@ -83,11 +83,11 @@ void CMultiLineEdit::ScrollTo(Pos pos)
         horizontal->setValue(static_cast<int>(x - width * 3 / 4));
 }
 
-QRect CMultiLineEdit::CharacterRect(Pos pos) const
+QRect TextEditor::characterRect(Pos pos) const
 {
-    pos = ClampPos(pos);
+    pos = clampPos(pos);
     const TextBuffer::Line line = m_buffer.LineOf(pos);
-    const textview::LaidLine& laid = m_layouts.Around(line, pos);
+    const view::LaidLine& laid = m_layouts.Around(line, pos);
     qreal left = laid.X(pos);
     const bool pair = pos + 1 < laid.to && QChar::isHighSurrogate(m_buffer.At(pos));
     qreal right = pos < laid.to ? laid.X(pos + (pair ? 2 : 1)) : left + 1;
@@ -96,30 +96,30 @@ QRect CMultiLineEdit::CharacterRect(Pos pos) const
         right = left + 1;
     }
     const int x = kMargin + static_cast<int>(left) - horizontalScrollBar()->value();
-    const QRect inViewport(x, LineTop(line), std::max(1, static_cast<int>(right - left)), fontMetrics().lineSpacing());
+    const QRect inViewport(x, lineTop(line), std::max(1, static_cast<int>(right - left)), fontMetrics().lineSpacing());
     return inViewport.translated(viewport()->pos());
 }
 
-CMultiLineEdit::Pos CMultiLineEdit::PositionAt(const QPoint& widgetPoint) const
+TextEditor::Pos TextEditor::positionAt(const QPoint& widgetPoint) const
 {
     const QPoint point = widgetPoint - viewport()->pos();
     const int lineHeight = std::max(1, fontMetrics().lineSpacing());
     const qint64 row = point.y() < kMargin ? -1 : (point.y() - kMargin) / lineHeight;
-    const TextBuffer::Line line = std::clamp<TextBuffer::Line>(FirstVisibleLine() + row, 0, m_buffer.LineCount() - 1);
-    const qreal x = ContentX(point.x());
-    return ClampPos(m_layouts.Visible(line, x, x + 1).PosAtX(x));
+    const TextBuffer::Line line = std::clamp<TextBuffer::Line>(firstVisibleLine() + row, 0, m_buffer.LineCount() - 1);
+    const qreal x = contentX(point.x());
+    return clampPos(m_layouts.Visible(line, x, x + 1).PosAtX(x));
 }
 
-void CMultiLineEdit::paintEvent(QPaintEvent* /*event*/)
+void TextEditor::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
-    const TextBuffer::Line first = FirstVisibleLine();
-    const TextBuffer::Line last = std::min<TextBuffer::Line>(m_buffer.LineCount() - 1, first + VisibleLineCount());
-    const qreal left = ContentX(0);
-    const qreal right = ContentX(viewport()->width());
-    const Pos selStart = SelStart();
-    const Pos selEnd = SelEnd();
+    const TextBuffer::Line first = firstVisibleLine();
+    const TextBuffer::Line last = std::min<TextBuffer::Line>(m_buffer.LineCount() - 1, first + visibleLineCount());
+    const qreal left = contentX(0);
+    const qreal right = contentX(viewport()->width());
+    const Pos selStart = selectionStart();
+    const Pos selEnd = selectionEnd();
     const bool showCaret = hasFocus() && m_caretShown;
     const TextBuffer::Line caretLine = m_buffer.LineOf(m_caret);
 
@@ -128,8 +128,8 @@ void CMultiLineEdit::paintEvent(QPaintEvent* /*event*/)
     selected.setForeground(palette().brush(QPalette::HighlightedText));
     const qreal originX = kMargin - horizontalScrollBar()->value();
     for (TextBuffer::Line line = first; line <= last; ++line) {
-        const textview::LaidLine& laid = m_layouts.Visible(line, left, right);
-        const QPointF origin(originX + laid.x0, LineTop(line));
+        const view::LaidLine& laid = m_layouts.Visible(line, left, right);
+        const QPointF origin(originX + laid.x0, lineTop(line));
         QList<QTextLayout::FormatRange> selections;
         if (selStart < laid.to && selEnd > laid.from) {
             const int start = laid.IndexOf(selStart);
@@ -151,27 +151,27 @@ void CMultiLineEdit::paintEvent(QPaintEvent* /*event*/)
     }
     m_layouts.KeepOnly(first, last, caretLine);
     // Lines measured for the first time may widen the sideways range.
-    UpdateScrollRanges();
+    updateScrollRanges();
 }
 
-void CMultiLineEdit::resizeEvent(QResizeEvent* event)
+void TextEditor::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    UpdateScrollRanges();
+    updateScrollRanges();
 }
 
-void CMultiLineEdit::scrollContentsBy(int /*dx*/, int /*dy*/)
+void TextEditor::scrollContentsBy(int /*dx*/, int /*dy*/)
 {
     viewport()->update();
     updateMicroFocus();
 }
 
-void CMultiLineEdit::changeEvent(QEvent* event)
+void TextEditor::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_layouts.SetFont(font());
-        UpdateScrollRanges();
+        updateScrollRanges();
         viewport()->update();
         updateMicroFocus();
     } else if (event->type() == QEvent::PaletteChange) {
@@ -179,7 +179,7 @@ void CMultiLineEdit::changeEvent(QEvent* event)
     }
 }
 
-bool CMultiLineEdit::event(QEvent* event)
+bool TextEditor::event(QEvent* event)
 {
     // Tab types a tab here instead of moving the focus on.
     if (event->type() == QEvent::KeyPress) {
@@ -202,21 +202,21 @@ bool CMultiLineEdit::event(QEvent* event)
     return QAbstractScrollArea::event(event);
 }
 
-void CMultiLineEdit::focusInEvent(QFocusEvent* event)
+void TextEditor::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    RestartBlink();
+    restartBlink();
     viewport()->update();
 }
 
-void CMultiLineEdit::focusOutEvent(QFocusEvent* event)
+void TextEditor::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     m_blinkTimer.stop();
     viewport()->update();
 }
 
-void CMultiLineEdit::RestartBlink()
+void TextEditor::restartBlink()
 {
     m_caretShown = true;
     const int flashTime = QApplication::cursorFlashTime();
@@ -224,21 +224,21 @@ void CMultiLineEdit::RestartBlink()
         m_blinkTimer.start(flashTime / 2, this);
     else
         m_blinkTimer.stop();
-    UpdateCaretLine();
+    updateCaretLine();
 }
 
-void CMultiLineEdit::UpdateCaretLine()
+void TextEditor::updateCaretLine()
 {
     const TextBuffer::Line line = m_buffer.LineOf(m_caret);
-    if (line >= FirstVisibleLine() && line <= FirstVisibleLine() + VisibleLineCount())
-        viewport()->update(0, LineTop(line), viewport()->width(), fontMetrics().lineSpacing());
+    if (line >= firstVisibleLine() && line <= firstVisibleLine() + visibleLineCount())
+        viewport()->update(0, lineTop(line), viewport()->width(), fontMetrics().lineSpacing());
 }
 
-void CMultiLineEdit::timerEvent(QTimerEvent* event)
+void TextEditor::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_blinkTimer.timerId()) {
         m_caretShown = !m_caretShown;
-        UpdateCaretLine();
+        updateCaretLine();
         return;
     }
     if (event->timerId() == m_tripleClickTimer.timerId()) {

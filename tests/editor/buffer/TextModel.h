@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/textbuffer/TextBuffer.h"
+#include "editor/buffer/TextBuffer.h"
 
 // The text buffer's behaviour done the slow, obvious way: a plain string, line starts found by a
 // full scan, the history as whole copies of the text. Tests and the fuzzer drive a TextBuffer and

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/textbuffer/TextBuffer.h"
+#include "editor/buffer/TextBuffer.h"
 
 // This test program's allocation functions keep each block's size in front of it, so that a
 // block can be searched when it is freed: the buffer must never give back memory that still

@@ -1,9 +1,9 @@
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 
-#include "platform/DroppedFile.h"
-#include "platform/QStringUnits.h"
-#include "platform/textview/DisplayText.h"
-#include "platform/textview/TextBoundaries.h"
+#include "editor/view/DroppedFile.h"
+#include "editor/view/QStringUnits.h"
+#include "editor/view/DisplayText.h"
+#include "editor/view/TextBoundaries.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,14 +16,14 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 
-void CMultiLineEdit::mousePressEvent(QMouseEvent* event)
+void TextEditor::mousePressEvent(QMouseEvent* event)
 {
     if (!m_preedit.isEmpty())
         QGuiApplication::inputMethod()->commit();
     const QPoint point = event->position().toPoint() + viewport()->pos();
-    const Pos pos = PositionAt(point);
+    const Pos pos = positionAt(point);
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        PastePrimarySelection(pos);
+        pastePrimarySelection(pos);
         return;
     }
     if (event->button() != Qt::LeftButton) {
@@ -35,88 +35,88 @@ void CMultiLineEdit::mousePressEvent(QMouseEvent* event)
         && (point - m_doubleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
         const TextBuffer::Line line = m_buffer.LineOf(pos);
         const Pos end = line + 1 < m_buffer.LineCount() ? m_buffer.LineStart(line + 1) : m_buffer.Length();
-        SelectRange(m_buffer.LineStart(line), end);
+        selectRange(m_buffer.LineStart(line), end);
         m_tripleClickTimer.stop();
-        OfferPrimarySelection();
+        offerPrimarySelection();
         return;
     }
     m_pressPoint = point;
-    m_pressInSelection = !shift && SelStart() != SelEnd() && pos >= SelStart() && pos < SelEnd();
+    m_pressInSelection = !shift && selectionStart() != selectionEnd() && pos >= selectionStart() && pos < selectionEnd();
     if (m_pressInSelection)
         return;
     m_selectingByMouse = true;
-    MoveCaret(pos, shift);
+    moveCaret(pos, shift);
 }
 
-void CMultiLineEdit::mouseMoveEvent(QMouseEvent* event)
+void TextEditor::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint() + viewport()->pos();
     if (m_pressInSelection && (event->buttons() & Qt::LeftButton)) {
         if ((point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
             m_pressInSelection = false;
-            StartSelectionDrag();
+            startSelectionDrag();
         }
         return;
     }
     if (m_selectingByMouse && (event->buttons() & Qt::LeftButton))
-        MoveCaret(PositionAt(point), true);
+        moveCaret(positionAt(point), true);
 }
 
-void CMultiLineEdit::mouseReleaseEvent(QMouseEvent* event)
+void TextEditor::mouseReleaseEvent(QMouseEvent* event)
 {
     // A click in the selection that did not become a drag places the caret.
     if (m_pressInSelection)
-        MoveCaret(PositionAt(event->position().toPoint() + viewport()->pos()), false);
+        moveCaret(positionAt(event->position().toPoint() + viewport()->pos()), false);
     else if (m_selectingByMouse)
-        OfferPrimarySelection();
+        offerPrimarySelection();
     m_pressInSelection = false;
     m_selectingByMouse = false;
 }
 
-void CMultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
+void TextEditor::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
     m_doubleClickPoint = event->position().toPoint() + viewport()->pos();
-    const auto [start, end] = textview::WordAt(m_buffer, PositionAt(m_doubleClickPoint));
-    SelectRange(start, end);
+    const auto [start, end] = view::WordAt(m_buffer, positionAt(m_doubleClickPoint));
+    selectRange(start, end);
     m_selectingByMouse = false;
     m_pressInSelection = false;
     m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
-    OfferPrimarySelection();
+    offerPrimarySelection();
 }
 
-void CMultiLineEdit::OfferPrimarySelection()
+void TextEditor::offerPrimarySelection()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (SelStart() != SelEnd() && clipboard->supportsSelection())
-        clipboard->setText(textview::TextSlice(m_buffer, SelStart(), SelEnd()), QClipboard::Selection);
+    if (selectionStart() != selectionEnd() && clipboard->supportsSelection())
+        clipboard->setText(view::TextSlice(m_buffer, selectionStart(), selectionEnd()), QClipboard::Selection);
 }
 
-void CMultiLineEdit::PastePrimarySelection(Pos at)
+void TextEditor::pastePrimarySelection(Pos at)
 {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
     if (text.isEmpty())
         return;
-    MoveCaret(at, false);
-    ReplaceRange(at, at, Utf16View(text));
+    moveCaret(at, false);
+    replaceRange(at, at, Utf16View(text));
 }
 
-void CMultiLineEdit::StartSelectionDrag()
+void TextEditor::startSelectionDrag()
 {
-    const Pos start = SelStart();
-    const Pos end = SelEnd();
+    const Pos start = selectionStart();
+    const Pos end = selectionEnd();
     auto* mime = new QMimeData;
-    mime->setText(textview::TextSlice(m_buffer, start, end));
+    mime->setText(view::TextSlice(m_buffer, start, end));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     // A move onto this field was carried out by the drop itself.
     if (action == Qt::MoveAction && drag->target() != viewport() && drag->target() != this)
-        ReplaceRange(start, end, {});
+        replaceRange(start, end, {});
 }
 
-void CMultiLineEdit::dragEnterEvent(QDragEnterEvent* event)
+void TextEditor::dragEnterEvent(QDragEnterEvent* event)
 {
     const QMimeData* mime = event->mimeData();
     if (mime->hasUrls())
@@ -127,14 +127,14 @@ void CMultiLineEdit::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
 }
 
-void CMultiLineEdit::dragMoveEvent(QDragMoveEvent* event)
+void TextEditor::dragMoveEvent(QDragMoveEvent* event)
 {
     if (event->mimeData()->hasUrls()) {
         AnswerFileDrag(event);
         return;
     }
-    m_dropCaret = PositionAt(event->position().toPoint() + viewport()->pos());
-    ScrollTo(m_dropCaret);
+    m_dropCaret = positionAt(event->position().toPoint() + viewport()->pos());
+    scrollTo(m_dropCaret);
     viewport()->update();
     if (event->source() == this && !(event->modifiers() & Qt::ControlModifier)) {
         event->setDropAction(Qt::MoveAction);
@@ -144,13 +144,13 @@ void CMultiLineEdit::dragMoveEvent(QDragMoveEvent* event)
     }
 }
 
-void CMultiLineEdit::dragLeaveEvent(QDragLeaveEvent* /*event*/)
+void TextEditor::dragLeaveEvent(QDragLeaveEvent* /*event*/)
 {
     m_dropCaret = -1;
     viewport()->update();
 }
 
-void CMultiLineEdit::dropEvent(QDropEvent* event)
+void TextEditor::dropEvent(QDropEvent* event)
 {
     m_dropCaret = -1;
     viewport()->update();
@@ -169,11 +169,11 @@ void CMultiLineEdit::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    Pos at = PositionAt(event->position().toPoint() + viewport()->pos());
+    Pos at = positionAt(event->position().toPoint() + viewport()->pos());
     const QString text = mime->text();
     if (event->source() == this) {
-        const Pos start = SelStart();
-        const Pos end = SelEnd();
+        const Pos start = selectionStart();
+        const Pos end = selectionEnd();
         if (at >= start && at <= end) {
             event->ignore();
             return;
@@ -182,31 +182,31 @@ void CMultiLineEdit::dropEvent(QDropEvent* event)
         event->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
         event->accept();
         if (move) {
-            ReplaceRange(start, end, {});
+            replaceRange(start, end, {});
             if (at > end)
                 at -= end - start;
         }
     } else {
         event->acceptProposedAction();
     }
-    ReplaceRange(at, at, Utf16View(text));
-    SelectRange(at, at + text.size());
+    replaceRange(at, at, Utf16View(text));
+    selectRange(at, at + text.size());
     setFocus();
 }
 
-void CMultiLineEdit::contextMenuEvent(QContextMenuEvent* event)
+void TextEditor::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    const bool selection = SelStart() != SelEnd();
-    menu.addAction(QStringLiteral("元に戻す"), this, &CMultiLineEdit::undo)->setEnabled(m_buffer.CanUndo());
-    menu.addAction(QStringLiteral("やり直し"), this, &CMultiLineEdit::redo)->setEnabled(m_buffer.CanRedo());
+    const bool selection = selectionStart() != selectionEnd();
+    menu.addAction(QStringLiteral("元に戻す"), this, &TextEditor::undo)->setEnabled(m_buffer.CanUndo());
+    menu.addAction(QStringLiteral("やり直し"), this, &TextEditor::redo)->setEnabled(m_buffer.CanRedo());
     menu.addSeparator();
-    menu.addAction(QStringLiteral("切り取り"), this, &CMultiLineEdit::cut)->setEnabled(selection);
-    menu.addAction(QStringLiteral("コピー"), this, &CMultiLineEdit::copy)->setEnabled(selection);
-    menu.addAction(QStringLiteral("貼り付け"), this, &CMultiLineEdit::paste)
+    menu.addAction(QStringLiteral("切り取り"), this, &TextEditor::cut)->setEnabled(selection);
+    menu.addAction(QStringLiteral("コピー"), this, &TextEditor::copy)->setEnabled(selection);
+    menu.addAction(QStringLiteral("貼り付け"), this, &TextEditor::paste)
         ->setEnabled(!QApplication::clipboard()->text().isEmpty());
-    menu.addAction(QStringLiteral("削除"), this, [this] { ReplaceRange(SelStart(), SelEnd(), {}); })->setEnabled(selection);
+    menu.addAction(QStringLiteral("削除"), this, [this] { replaceRange(selectionStart(), selectionEnd(), {}); })->setEnabled(selection);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("すべて選択"), this, &CMultiLineEdit::selectAll)->setEnabled(m_buffer.Length() > 0);
+    menu.addAction(QStringLiteral("すべて選択"), this, &TextEditor::selectAll)->setEnabled(m_buffer.Length() > 0);
     menu.exec(event->globalPos());
 }

@@ -1,8 +1,8 @@
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 
-#include "platform/MultiLineEditAccessible.h"
-#include "platform/QStringUnits.h"
-#include "platform/textview/DisplayText.h"
+#include "editor/view/TextEditorAccessible.h"
+#include "editor/view/QStringUnits.h"
+#include "editor/view/DisplayText.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -17,15 +17,15 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString FirstLineBreak(const TextBuffer& buffer)
 {
-    return buffer.LineCount() < 2 ? kCrLf : textview::TextSlice(buffer, buffer.LineEnd(0), buffer.LineStart(1));
+    return buffer.LineCount() < 2 ? kCrLf : view::TextSlice(buffer, buffer.LineEnd(0), buffer.LineStart(1));
 }
 
 } // namespace
 
-CMultiLineEdit::CMultiLineEdit(QWidget* parent)
+TextEditor::TextEditor(QWidget* parent)
     : QAbstractScrollArea(parent), m_layouts(m_buffer), m_lineBreak(kCrLf)
 {
-    InstallMultiLineEditAccessibility();
+    InstallTextEditorAccessibility();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -37,38 +37,38 @@ CMultiLineEdit::CMultiLineEdit(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     m_layouts.SetFont(font());
-    UpdateScrollRanges();
+    updateScrollRanges();
 }
 
-CMultiLineEdit::~CMultiLineEdit()
+TextEditor::~TextEditor()
 {
     m_layouts.SetPreedit(0, QString(), {});
     m_layouts.Clear();
     WipeString(m_preedit);
 }
 
-void CMultiLineEdit::SetText(const QString& text)
+void TextEditor::setText(const QString& text)
 {
-    ClearPreedit();
-    QString old = TextForReader();
+    clearPreedit();
+    QString old = textForReader();
     m_buffer.Assign(Utf16View(text));
-    TextReplaced(std::move(old));
+    textReplaced(std::move(old));
 }
 
-void CMultiLineEdit::SetText(std::u16string&& text)
+void TextEditor::setText(std::u16string&& text)
 {
-    ClearPreedit();
-    QString old = TextForReader();
+    clearPreedit();
+    QString old = textForReader();
     m_buffer.Adopt(std::move(text));
-    TextReplaced(std::move(old));
+    textReplaced(std::move(old));
 }
 
-QString CMultiLineEdit::TextForReader() const
+QString TextEditor::textForReader() const
 {
-    return QAccessible::isActive() ? GetText() : QString();
+    return QAccessible::isActive() ? text() : QString();
 }
 
-void CMultiLineEdit::TextReplaced(QString&& oldText)
+void TextEditor::textReplaced(QString&& oldText)
 {
     m_layouts.Clear();
     m_lineBreak = FirstLineBreak(m_buffer);
@@ -76,29 +76,29 @@ void CMultiLineEdit::TextReplaced(QString&& oldText)
     m_desiredX = -1;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    UpdateScrollRanges();
+    updateScrollRanges();
     viewport()->update();
     if (QAccessible::isActive()) {
-        QString newText = GetText();
+        QString newText = text();
         QAccessibleTextUpdateEvent event(this, 0, oldText, newText);
         QAccessible::updateAccessibility(&event);
         WipeString(newText);
     }
     WipeString(oldText);
-    NotifyCaretMoved();
+    notifyCaretMoved();
 }
 
-QString CMultiLineEdit::GetText() const
+QString TextEditor::text() const
 {
-    return textview::TextSlice(m_buffer, 0, m_buffer.Length());
+    return view::TextSlice(m_buffer, 0, m_buffer.Length());
 }
 
-int CMultiLineEdit::GetTextLength() const
+int TextEditor::textLength() const
 {
     return static_cast<int>(m_buffer.Length());
 }
 
-CMultiLineEdit::Pos CMultiLineEdit::ClampPos(Pos pos) const
+TextEditor::Pos TextEditor::clampPos(Pos pos) const
 {
     pos = std::clamp<Pos>(pos, 0, m_buffer.Length());
     // Never between the CR and the LF of one break.
@@ -107,13 +107,13 @@ CMultiLineEdit::Pos CMultiLineEdit::ClampPos(Pos pos) const
     return pos;
 }
 
-void CMultiLineEdit::SetSel(Pos start, Pos end)
+void TextEditor::setSelection(Pos start, Pos end)
 {
-    SelectRange(ClampPos(start), ClampPos(end));
-    ScrollCaret();
+    selectRange(clampPos(start), clampPos(end));
+    ensureCaretVisible();
 }
 
-void CMultiLineEdit::SelectRange(Pos anchor, Pos caret)
+void TextEditor::selectRange(Pos anchor, Pos caret)
 {
     const bool moved = caret != m_caret || anchor != m_anchor;
     if (caret != m_caret)
@@ -122,19 +122,19 @@ void CMultiLineEdit::SelectRange(Pos anchor, Pos caret)
     m_caret = caret;
     m_desiredX = -1;
     if (moved) {
-        NotifyCaretMoved();
-        RestartBlink();
+        notifyCaretMoved();
+        restartBlink();
         viewport()->update();
     }
 }
 
-void CMultiLineEdit::MoveCaret(Pos pos, bool keepAnchor)
+void TextEditor::moveCaret(Pos pos, bool keepAnchor)
 {
-    SelectRange(keepAnchor ? m_anchor : pos, pos);
-    ScrollCaret();
+    selectRange(keepAnchor ? m_anchor : pos, pos);
+    ensureCaretVisible();
 }
 
-void CMultiLineEdit::NotifyCaretMoved()
+void TextEditor::notifyCaretMoved()
 {
     updateMicroFocus();
     if (!QAccessible::isActive())
@@ -142,27 +142,27 @@ void CMultiLineEdit::NotifyCaretMoved()
     QAccessibleTextCursorEvent cursor(this, static_cast<int>(m_caret));
     QAccessible::updateAccessibility(&cursor);
     // Told of a selection only when there is one or one went away.
-    const std::pair<Pos, Pos> selectionNow{SelStart(), SelEnd()};
-    if (selectionNow != m_reportedSelection && (SelStart() != SelEnd() || m_reportedSelection.first != m_reportedSelection.second)) {
-        QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelStart()), static_cast<int>(SelEnd()));
+    const std::pair<Pos, Pos> selectionNow{selectionStart(), selectionEnd()};
+    if (selectionNow != m_reportedSelection && (selectionStart() != selectionEnd() || m_reportedSelection.first != m_reportedSelection.second)) {
+        QAccessibleTextSelectionEvent selection(this, static_cast<int>(selectionStart()), static_cast<int>(selectionEnd()));
         QAccessible::updateAccessibility(&selection);
     }
     m_reportedSelection = selectionNow;
 }
 
-void CMultiLineEdit::ReplaceSel(const QString& text)
+void TextEditor::replaceSelection(const QString& text)
 {
-    ReplaceRange(SelStart(), SelEnd(), Utf16View(text));
+    replaceRange(selectionStart(), selectionEnd(), Utf16View(text));
 }
 
-bool CMultiLineEdit::ReplaceRange(Pos from, Pos to, std::u16string_view text, TextBuffer::EditKind kind)
+bool TextEditor::replaceRange(Pos from, Pos to, std::u16string_view text, TextBuffer::EditKind kind)
 {
-    from = ClampPos(from);
-    to = ClampPos(std::max(from, to));
+    from = clampPos(from);
+    to = clampPos(std::max(from, to));
     // The screen reader is told what went; read only when one listens.
     QString removed;
     if (QAccessible::isActive())
-        removed = textview::TextSlice(m_buffer, from, to);
+        removed = view::TextSlice(m_buffer, from, to);
     const TextBuffer::Line lines = m_buffer.LineCount();
     const TextBuffer::Line line = m_buffer.LineOf(from);
     if (!m_buffer.Replace(from, to, text, kind))
@@ -187,41 +187,41 @@ bool CMultiLineEdit::ReplaceRange(Pos from, Pos to, std::u16string_view text, Te
         WipeString(removed);
         WipeString(inserted);
     }
-    AfterEdit();
+    afterEdit();
     return true;
 }
 
-void CMultiLineEdit::AfterEdit()
+void TextEditor::afterEdit()
 {
     m_desiredX = -1;
-    NotifyCaretMoved();
-    UpdateScrollRanges();
-    ScrollCaret();
-    RestartBlink();
+    notifyCaretMoved();
+    updateScrollRanges();
+    ensureCaretVisible();
+    restartBlink();
     viewport()->update();
     emit changed();
 }
 
-void CMultiLineEdit::undo()
+void TextEditor::undo()
 {
-    ClearPreedit();
-    ApplyHistoryStep(m_buffer.Undo());
+    clearPreedit();
+    applyHistoryStep(m_buffer.Undo());
 }
 
-void CMultiLineEdit::redo()
+void TextEditor::redo()
 {
-    ClearPreedit();
-    ApplyHistoryStep(m_buffer.Redo());
+    clearPreedit();
+    applyHistoryStep(m_buffer.Redo());
 }
 
-void CMultiLineEdit::ApplyHistoryStep(const std::optional<TextBuffer::Change>& change)
+void TextEditor::applyHistoryStep(const std::optional<TextBuffer::Change>& change)
 {
     if (!change)
         return;
     m_layouts.Invalidate(m_buffer.LineOf(std::min(change->position, m_buffer.Length())), true);
-    m_anchor = m_caret = ClampPos(change->position + change->added);
+    m_anchor = m_caret = clampPos(change->position + change->added);
     if (QAccessible::isActive()) {
-        QString added = textview::TextSlice(m_buffer, change->position, change->position + change->added);
+        QString added = view::TextSlice(m_buffer, change->position, change->position + change->added);
         {
             // The history does not say which units went; their number keeps a reader in step.
             QAccessibleTextUpdateEvent event(this, static_cast<int>(change->position),
@@ -230,34 +230,34 @@ void CMultiLineEdit::ApplyHistoryStep(const std::optional<TextBuffer::Change>& c
         }
         WipeString(added);
     }
-    AfterEdit();
+    afterEdit();
 }
 
-void CMultiLineEdit::copy() const
+void TextEditor::copy() const
 {
-    if (SelStart() == SelEnd())
+    if (selectionStart() == selectionEnd())
         return;
-    QApplication::clipboard()->setText(textview::TextSlice(m_buffer, SelStart(), SelEnd()));
+    QApplication::clipboard()->setText(view::TextSlice(m_buffer, selectionStart(), selectionEnd()));
 }
 
-void CMultiLineEdit::cut()
+void TextEditor::cut()
 {
-    if (SelStart() == SelEnd())
+    if (selectionStart() == selectionEnd())
         return;
     copy();
-    ReplaceRange(SelStart(), SelEnd(), {});
+    replaceRange(selectionStart(), selectionEnd(), {});
 }
 
-void CMultiLineEdit::paste()
+void TextEditor::paste()
 {
     const QString text = QApplication::clipboard()->text();
     if (!text.isEmpty())
-        ReplaceRange(SelStart(), SelEnd(), Utf16View(text));
+        replaceRange(selectionStart(), selectionEnd(), Utf16View(text));
 }
 
-void CMultiLineEdit::selectAll()
+void TextEditor::selectAll()
 {
-    SelectRange(0, m_buffer.Length());
+    selectRange(0, m_buffer.Length());
     viewport()->update();
 }
 

@@ -1,4 +1,4 @@
-#include "platform/QStringUnits.h"
+#include "editor/view/QStringUnits.h"
 
 #include <string.h>
 

@@ -1,7 +1,7 @@
-#include "platform/textview/LineLayouts.h"
+#include "editor/view/LineLayouts.h"
 
-#include "platform/QStringUnits.h"
-#include "platform/textview/DisplayText.h"
+#include "editor/view/QStringUnits.h"
+#include "editor/view/DisplayText.h"
 
 #include <QFontMetricsF>
 #include <QTextLine>
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace textview {
+namespace view {
 
 namespace {
 
@@ -202,4 +202,4 @@ LaidLine& LineLayouts::Make(Line line, Pos from, Pos to)
     return *slot;
 }
 
-} // namespace textview
+} // namespace view

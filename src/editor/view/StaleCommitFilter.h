@@ -4,7 +4,7 @@
 
 class QInputMethodEvent;
 
-namespace textview {
+namespace view {
 
 // Some input contexts keep a reading the user cancelled and commit it when focus moves on (a
 // menu or dialog opens) or on a click, however much later. This remembers a reading dropped
@@ -20,4 +20,4 @@ private:
     QString m_cancelled;
 };
 
-} // namespace textview
+} // namespace view

@@ -1,14 +1,14 @@
-#include "platform/textview/TextBoundaries.h"
+#include "editor/view/TextBoundaries.h"
 
-#include "platform/QStringUnits.h"
-#include "platform/textview/DisplayText.h"
+#include "editor/view/QStringUnits.h"
+#include "editor/view/DisplayText.h"
 
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
 
-namespace textview {
+namespace view {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::pair<Pos, Pos> WordAt(const TextBuffer& buffer, Pos pos)
     return word;
 }
 
-} // namespace textview
+} // namespace view

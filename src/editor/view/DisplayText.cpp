@@ -1,8 +1,8 @@
-#include "platform/textview/DisplayText.h"
+#include "editor/view/DisplayText.h"
 
 #include <algorithm>
 
-namespace textview {
+namespace view {
 
 namespace {
 
@@ -40,4 +40,4 @@ QString DisplayText(const TextBuffer& buffer, TextBuffer::Pos from, TextBuffer::
     return text;
 }
 
-} // namespace textview
+} // namespace view

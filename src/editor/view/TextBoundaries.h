@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/textbuffer/TextBuffer.h"
+#include "editor/buffer/TextBuffer.h"
 
 #include <utility>
 
-namespace textview {
+namespace view {
 
 // Caret stops as the toolkit's own fields have them, found over a stretch of the line around
 // the position (never the whole text). A line break is one stop; a CR LF is never split.
@@ -17,4 +17,4 @@ Pos PreviousWordStart(const TextBuffer& buffer, Pos pos);
 // The word (or run of spaces or punctuation) at pos, for a double-click.
 std::pair<Pos, Pos> WordAt(const TextBuffer& buffer, Pos pos);
 
-} // namespace textview
+} // namespace view

@@ -8,7 +8,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "FuzzText.h"
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 
 namespace {
 
@@ -19,20 +19,20 @@ QString TakeText(FuzzedDataProvider& provider, std::size_t maxUnits)
     return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
 }
 
-void Select(CMultiLineEdit& edit, FuzzedDataProvider& provider)
+void Select(TextEditor& edit, FuzzedDataProvider& provider)
 {
-    const int last = edit.GetTextLength();
+    const int last = edit.textLength();
     const int start = provider.ConsumeIntegralInRange(0, last);
-    edit.SetSel(start, provider.ConsumeIntegralInRange(0, last));
+    edit.setSelection(start, provider.ConsumeIntegralInRange(0, last));
 }
 
-void PressKey(CMultiLineEdit& edit, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+void PressKey(TextEditor& edit, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
 {
     QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(&edit, &event);
 }
 
-void SendInputMethod(CMultiLineEdit& edit, const QString& preedit, const QString& commit)
+void SendInputMethod(TextEditor& edit, const QString& preedit, const QString& commit)
 {
     QInputMethodEvent event(preedit, {});
     event.setCommitString(commit);
@@ -40,53 +40,53 @@ void SendInputMethod(CMultiLineEdit& edit, const QString& preedit, const QString
 }
 
 // The text with the selection replaced: what an insertion must give.
-QString Replaced(const QString& text, const CMultiLineEdit& edit, const QString& inserted)
+QString Replaced(const QString& text, const TextEditor& edit, const QString& inserted)
 {
-    return text.left(edit.SelStart()) + inserted + text.mid(edit.SelEnd());
+    return text.left(edit.selectionStart()) + inserted + text.mid(edit.selectionEnd());
 }
 
 // One edit, checked against what it must do to the text.
-void Edit(CMultiLineEdit& edit, FuzzedDataProvider& provider)
+void Edit(TextEditor& edit, FuzzedDataProvider& provider)
 {
     Select(edit, provider);
-    const QString before = edit.GetText();
+    const QString before = edit.text();
     switch (provider.ConsumeIntegralInRange(0, 8)) {
     case 0: {
         const QString text = TakeText(provider, 8);
         const QString expected = Replaced(before, edit, text);
-        edit.ReplaceSel(text);
-        Require(edit.GetText() == expected, "an insertion puts the text in as it is");
+        edit.replaceSelection(text);
+        Require(edit.text() == expected, "an insertion puts the text in as it is");
         break;
     }
     case 1:
     case 2: {
-        const QString expected = Replaced(before, edit, edit.LineBreak());
+        const QString expected = Replaced(before, edit, edit.lineBreak());
         PressKey(edit, Qt::Key_Return, provider.ConsumeBool() ? Qt::ShiftModifier : Qt::NoModifier);
-        Require(edit.GetText() == expected, "Enter inserts the text's first break");
+        Require(edit.text() == expected, "Enter inserts the text's first break");
         break;
     }
     case 3:
     case 4: {
         const bool backspace = provider.ConsumeBool();
-        const bool selection = edit.SelStart() != edit.SelEnd();
-        const qsizetype caret = edit.Caret();
+        const bool selection = edit.selectionStart() != edit.selectionEnd();
+        const qsizetype caret = edit.caret();
         PressKey(edit, backspace ? Qt::Key_Backspace : Qt::Key_Delete);
-        const QString after = edit.GetText();
+        const QString after = edit.text();
         const qsizetype removed = before.size() - after.size();
-        const qsizetype from = selection ? edit.Caret() : backspace ? caret - removed : caret;
+        const qsizetype from = selection ? edit.caret() : backspace ? caret - removed : caret;
         Require(removed >= 0 && after == before.left(from) + before.mid(from + removed), "a deletion removes one stretch");
         Require(selection || removed > 0 || (backspace ? caret == 0 : caret == before.size()), "a deletion removes something");
         break;
     }
     case 5: {
         edit.undo();
-        const QString undone = edit.GetText();
+        const QString undone = edit.text();
         if (undone == before)
             break;  // nothing to undo
         edit.redo();
-        Require(edit.GetText() == before, "redo gives back what undo took");
+        Require(edit.text() == before, "redo gives back what undo took");
         edit.undo();
-        Require(edit.GetText() == undone, "undo after redo is the same undo");
+        Require(edit.text() == undone, "undo after redo is the same undo");
         break;
     }
     case 6: {
@@ -95,15 +95,15 @@ void Edit(CMultiLineEdit& edit, FuzzedDataProvider& provider)
         // An empty commit replaces nothing, not even a selection.
         const QString expected = commit.isEmpty() ? before : Replaced(before, edit, commit);
         SendInputMethod(edit, reading, {});
-        Require(edit.GetText() == before, "a reading is no text yet");
+        Require(edit.text() == before, "a reading is no text yet");
         if (provider.ConsumeBool()) {
             SendInputMethod(edit, {}, commit);
-            Require(edit.GetText() == expected, "a commit lands as it is");
+            Require(edit.text() == expected, "a commit lands as it is");
         } else {
             // Cancelled, then committed again by the input context as focus leaves.
             SendInputMethod(edit, {}, {});
             SendInputMethod(edit, {}, reading);
-            Require(edit.GetText() == before, "a cancelled reading never lands");
+            Require(edit.text() == before, "a cancelled reading never lands");
         }
         break;
     }
@@ -116,8 +116,8 @@ void Edit(CMultiLineEdit& edit, FuzzedDataProvider& provider)
         const int moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End};
         const int key = moves[provider.ConsumeIntegralInRange(0, 5)];
         PressKey(edit, key, provider.ConsumeBool() ? Qt::ShiftModifier : Qt::NoModifier);
-        Require(edit.GetText() == before, "moving the caret changes no text");
-        Require(edit.Caret() >= 0 && edit.Caret() <= edit.GetTextLength(), "the caret stays in the text");
+        Require(edit.text() == before, "moving the caret changes no text");
+        Require(edit.caret() >= 0 && edit.caret() <= edit.textLength(), "the caret stays in the text");
         break;
     }
     }
@@ -136,29 +136,29 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider provider(data, size);
-    CMultiLineEdit edit;
+    TextEditor edit;
     edit.resize(200, 100);
     int changes = 0;
-    QObject::connect(&edit, &CMultiLineEdit::changed, [&changes] { ++changes; });
+    QObject::connect(&edit, &TextEditor::changed, [&changes] { ++changes; });
 
     const QString text = TakeText(provider, 256);
-    edit.SetText(text);
+    edit.setText(text);
     Require(changes == 0, "text put in as a whole is no change");
-    Require(edit.GetText() == text, "the text reads back exactly");
+    Require(edit.text() == text, "the text reads back exactly");
 
     while (provider.remaining_bytes() > 0) {
-        const QString before = edit.GetText();
+        const QString before = edit.text();
         changes = 0;
         Edit(edit, provider);
-        const QString after = edit.GetText();
-        Require(after.size() == edit.GetTextLength(), "the length is that of the text");
+        const QString after = edit.text();
+        Require(after.size() == edit.textLength(), "the length is that of the text");
         Require((after != before) == (changes > 0), "exactly the edits that change the text are reported");
         edit.viewport()->grab();
     }
 
     // Saving and opening again keeps the text.
-    const QString saved = edit.GetText();
-    edit.SetText(saved.toStdU16String());
-    Require(edit.GetText() == saved, "the text read back is the text put in");
+    const QString saved = edit.text();
+    edit.setText(saved.toStdU16String());
+    Require(edit.text() == saved, "the text read back is the text put in");
     return 0;
 }

@@ -1,8 +1,8 @@
-#include "platform/MultiLineEditAccessible.h"
+#include "editor/view/TextEditorAccessible.h"
 
-#include "platform/MultiLineEdit.h"
-#include "platform/QStringUnits.h"
-#include "platform/textview/DisplayText.h"
+#include "editor/view/TextEditor.h"
+#include "editor/view/QStringUnits.h"
+#include "editor/view/DisplayText.h"
 
 #include <QAccessibleWidget>
 
@@ -44,9 +44,9 @@ private:
     QString m_text;
 };
 
-class AccessibleMultiLineEdit : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+class AccessibleTextEditor : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
 public:
-    explicit AccessibleMultiLineEdit(CMultiLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    explicit AccessibleTextEditor(TextEditor* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -80,25 +80,25 @@ public:
     // Selection and caret.
     void selection(int index, int* start, int* end) const override
     {
-        const bool has = index == 0 && Edit()->SelStart() != Edit()->SelEnd();
-        *start = has ? static_cast<int>(Edit()->SelStart()) : 0;
-        *end = has ? static_cast<int>(Edit()->SelEnd()) : 0;
+        const bool has = index == 0 && Edit()->selectionStart() != Edit()->selectionEnd();
+        *start = has ? static_cast<int>(Edit()->selectionStart()) : 0;
+        *end = has ? static_cast<int>(Edit()->selectionEnd()) : 0;
     }
-    int selectionCount() const override { return Edit()->SelStart() != Edit()->SelEnd() ? 1 : 0; }
-    void addSelection(int start, int end) override { Edit()->SetSel(start, end); }
-    void removeSelection(int) override { Edit()->SetSel(Edit()->Caret(), Edit()->Caret()); }
-    void setSelection(int, int start, int end) override { Edit()->SetSel(start, end); }
-    int cursorPosition() const override { return static_cast<int>(Edit()->Caret()); }
-    void setCursorPosition(int position) override { Edit()->SetSel(position, position); }
+    int selectionCount() const override { return Edit()->selectionStart() != Edit()->selectionEnd() ? 1 : 0; }
+    void addSelection(int start, int end) override { Edit()->setSelection(start, end); }
+    void removeSelection(int) override { Edit()->setSelection(Edit()->caret(), Edit()->caret()); }
+    void setSelection(int, int start, int end) override { Edit()->setSelection(start, end); }
+    int cursorPosition() const override { return static_cast<int>(Edit()->caret()); }
+    void setCursorPosition(int position) override { Edit()->setSelection(position, position); }
 
     // Text.
     QString text(int start, int end) const override
     {
-        const Pos length = Buffer().Length();
+        const Pos length = buffer().Length();
         const Pos from = std::clamp<Pos>(start, 0, length);
-        return textview::TextSlice(Buffer(), from, std::clamp<Pos>(end, from, length));
+        return view::TextSlice(buffer(), from, std::clamp<Pos>(end, from, length));
     }
-    int characterCount() const override { return static_cast<int>(Buffer().Length()); }
+    int characterCount() const override { return static_cast<int>(buffer().Length()); }
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
@@ -116,17 +116,17 @@ public:
     // Geometry, in screen coordinates.
     QRect characterRect(int offset) const override
     {
-        const QRect rect = Edit()->CharacterRect(offset);
+        const QRect rect = Edit()->characterRect(offset);
         return {Edit()->mapToGlobal(rect.topLeft()), rect.size()};
     }
     int offsetAtPoint(const QPoint& point) const override
     {
-        return static_cast<int>(Edit()->PositionAt(Edit()->mapFromGlobal(point)));
+        return static_cast<int>(Edit()->positionAt(Edit()->mapFromGlobal(point)));
     }
     void scrollToSubstring(int start, int end) override
     {
-        Edit()->ScrollTo(end);
-        Edit()->ScrollTo(start);
+        Edit()->scrollTo(end);
+        Edit()->scrollTo(start);
     }
     QString attributes(int offset, int* start, int* end) const override
     {
@@ -136,24 +136,24 @@ public:
     }
 
     // Editing, as the user's own edits.
-    void deleteText(int start, int end) override { Edit()->ReplaceRange(start, end, {}); }
+    void deleteText(int start, int end) override { Edit()->replaceRange(start, end, {}); }
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int start, int end, const QString& text) override
     {
-        Edit()->ReplaceRange(start, end, Utf16View(text));
+        Edit()->replaceRange(start, end, Utf16View(text));
     }
 
 private:
     using BoundaryQuery = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
 
-    CMultiLineEdit* Edit() const { return static_cast<CMultiLineEdit*>(widget()); }
-    const TextBuffer& Buffer() const { return Edit()->Buffer(); }
+    TextEditor* Edit() const { return static_cast<TextEditor*>(widget()); }
+    const TextBuffer& buffer() const { return Edit()->buffer(); }
 
     // Answers a boundary query over a stretch around the offset: the line itself (clipped near
     // the offset when long) for lines and paragraphs, kReach units either side otherwise.
     QString Around(int offset, QAccessible::TextBoundaryType type, int* start, int* end, BoundaryQuery query) const
     {
-        const TextBuffer& buffer = Buffer();
+        const TextBuffer& buffer = Edit()->buffer();
         const Pos length = buffer.Length();
         const Pos at = std::clamp<Pos>(offset, 0, length);
         *start = *end = -1;
@@ -172,11 +172,11 @@ private:
             const Pos to = std::min(lineEnd, near + kReach);
             *start = static_cast<int>(from);
             *end = static_cast<int>(to);
-            return textview::TextSlice(buffer, from, to);
+            return view::TextSlice(buffer, from, to);
         }
         const Pos from = type == QAccessible::NoBoundary ? 0 : std::max<Pos>(0, at - kReach);
         const Pos to = type == QAccessible::NoBoundary ? length : std::min(length, at + kReach);
-        StretchText stretch(textview::TextSlice(buffer, from, to));
+        StretchText stretch(view::TextSlice(buffer, from, to));
         QString text = (stretch.*query)(static_cast<int>(at - from), type, start, end);
         if (*start >= 0) {
             *start += static_cast<int>(from);
@@ -186,19 +186,19 @@ private:
     }
 };
 
-QAccessibleInterface* MultiLineEditFactory(const QString& /*className*/, QObject* object)
+QAccessibleInterface* TextEditorAccessibleFactory(const QString& /*className*/, QObject* object)
 {
-    if (auto* edit = qobject_cast<CMultiLineEdit*>(object))
-        return new AccessibleMultiLineEdit(edit);
+    if (auto* edit = qobject_cast<TextEditor*>(object))
+        return new AccessibleTextEditor(edit);
     return nullptr;
 }
 
 } // namespace
 
-void InstallMultiLineEditAccessibility()
+void InstallTextEditorAccessibility()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(MultiLineEditFactory);
+        QAccessible::installFactory(TextEditorAccessibleFactory);
         return true;
     }();
     (void)installed;

@@ -1,7 +1,7 @@
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 
-#include "platform/QStringUnits.h"
-#include "platform/textview/TextBoundaries.h"
+#include "editor/view/QStringUnits.h"
+#include "editor/view/TextBoundaries.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -48,28 +48,28 @@ const MoveKey kMoveKeys[] = {
 
 } // namespace
 
-void CMultiLineEdit::keyPressEvent(QKeyEvent* event)
+void TextEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         emit closeRequested();
         return;
     }
-    if (HandleMoveKey(event) || HandleEditKey(event)) {
+    if (handleMoveKey(event) || handleEditKey(event)) {
         event->accept();
         return;
     }
     const QString text = event->text();
     const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (!text.isEmpty() && !control && (text[0].isPrint() || text[0].isSurrogate() || text[0] == u'\t')) {
-        ReplaceRange(SelStart(), SelEnd(), Utf16View(text), TextBuffer::EditKind::Typing);
+        replaceRange(selectionStart(), selectionEnd(), Utf16View(text), TextBuffer::EditKind::Typing);
         event->accept();
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
 }
 
-bool CMultiLineEdit::HandleEditKey(QKeyEvent* event)
+bool TextEditor::handleEditKey(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Undo))
         undo();
@@ -85,43 +85,43 @@ bool CMultiLineEdit::HandleEditKey(QKeyEvent* event)
         selectAll();
     else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         // Shift+Enter too starts a line with the text's own break.
-        ReplaceRange(SelStart(), SelEnd(), Utf16View(m_lineBreak));
+        replaceRange(selectionStart(), selectionEnd(), Utf16View(m_lineBreak));
     else if (event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ControlModifier))
-        ReplaceRange(SelStart(), SelEnd(), u"\t", TextBuffer::EditKind::Typing);
-    else if (SelStart() != SelEnd() && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))
-        ReplaceRange(SelStart(), SelEnd(), {});
+        replaceRange(selectionStart(), selectionEnd(), u"\t", TextBuffer::EditKind::Typing);
+    else if (selectionStart() != selectionEnd() && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))
+        replaceRange(selectionStart(), selectionEnd(), {});
     else if (event->matches(QKeySequence::DeleteStartOfWord))
-        ReplaceRange(textview::PreviousWordStart(m_buffer, m_caret), m_caret, {});
+        replaceRange(view::PreviousWordStart(m_buffer, m_caret), m_caret, {});
     else if (event->matches(QKeySequence::DeleteEndOfWord))
-        ReplaceRange(m_caret, textview::NextWordStart(m_buffer, m_caret), {});
+        replaceRange(m_caret, view::NextWordStart(m_buffer, m_caret), {});
     else if (event->key() == Qt::Key_Backspace)
-        ReplaceRange(textview::PreviousGrapheme(m_buffer, m_caret), m_caret, {});
+        replaceRange(view::PreviousGrapheme(m_buffer, m_caret), m_caret, {});
     else if (event->key() == Qt::Key_Delete)
-        ReplaceRange(m_caret, textview::NextGrapheme(m_buffer, m_caret), {});
+        replaceRange(m_caret, view::NextGrapheme(m_buffer, m_caret), {});
     else
         return false;
     return true;
 }
 
-bool CMultiLineEdit::HandleMoveKey(QKeyEvent* event)
+bool TextEditor::handleMoveKey(QKeyEvent* event)
 {
     const auto found = std::find_if(std::begin(kMoveKeys), std::end(kMoveKeys),
                                     [event](const MoveKey& key) { return event->matches(key.key); });
     if (found == std::end(kMoveKeys))
         return false;
     const TextBuffer::Line line = m_buffer.LineOf(m_caret);
-    const int page = VisibleLineCount();
+    const int page = visibleLineCount();
     Pos target = m_caret;
     switch (found->move) {
     case Move::NextChar:
         // Without Shift an arrow first collapses the selection to its side.
-        target = !found->select && SelStart() != SelEnd() ? SelEnd() : textview::NextGrapheme(m_buffer, m_caret);
+        target = !found->select && selectionStart() != selectionEnd() ? selectionEnd() : view::NextGrapheme(m_buffer, m_caret);
         break;
     case Move::PreviousChar:
-        target = !found->select && SelStart() != SelEnd() ? SelStart() : textview::PreviousGrapheme(m_buffer, m_caret);
+        target = !found->select && selectionStart() != selectionEnd() ? selectionStart() : view::PreviousGrapheme(m_buffer, m_caret);
         break;
-    case Move::NextWord: target = textview::NextWordStart(m_buffer, m_caret); break;
-    case Move::PreviousWord: target = textview::PreviousWordStart(m_buffer, m_caret); break;
+    case Move::NextWord: target = view::NextWordStart(m_buffer, m_caret); break;
+    case Move::PreviousWord: target = view::PreviousWordStart(m_buffer, m_caret); break;
     case Move::LineStart: target = m_buffer.LineStart(line); break;
     case Move::LineEnd: target = m_buffer.LineEnd(line); break;
     case Move::TextStart: target = 0; break;
@@ -138,14 +138,14 @@ bool CMultiLineEdit::HandleMoveKey(QKeyEvent* event)
         if (targetLine == line)
             target = lines < 0 ? 0 : m_buffer.Length();
         else
-            target = ClampPos(m_layouts.Visible(targetLine, x, x + 1).PosAtX(x));
+            target = clampPos(m_layouts.Visible(targetLine, x, x + 1).PosAtX(x));
         if (found->move == Move::NextPage || found->move == Move::PreviousPage)
             verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
-        MoveCaret(target, found->select);
+        moveCaret(target, found->select);
         m_desiredX = x;
         return true;
     }
     }
-    MoveCaret(target, found->select);
+    moveCaret(target, found->select);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/textbuffer/TextBuffer.h"
+#include "editor/buffer/TextBuffer.h"
 
 #include <QFont>
 #include <QList>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <unordered_map>
 
-namespace textview {
+namespace view {
 
 // The layout of one line as drawn: the whole line, or for a long line only a stretch of a few
 // thousand units around what is shown. x counts from the start of the line; outside the
@@ -84,4 +84,4 @@ private:
     std::unordered_map<Line, std::unique_ptr<LaidLine>> m_lines;
 };
 
-} // namespace textview
+} // namespace view

@@ -1,7 +1,7 @@
-#include "platform/MultiLineEdit.h"
+#include "editor/view/TextEditor.h"
 
-#include "platform/QStringUnits.h"
-#include "platform/textview/DisplayText.h"
+#include "editor/view/QStringUnits.h"
+#include "editor/view/DisplayText.h"
 
 #include <QTextCharFormat>
 
@@ -14,7 +14,7 @@ constexpr TextBuffer::Pos kSurroundingReach = 500;
 
 } // namespace
 
-void CMultiLineEdit::ClearPreedit()
+void TextEditor::clearPreedit()
 {
     if (m_preedit.isEmpty())
         return;
@@ -24,25 +24,25 @@ void CMultiLineEdit::ClearPreedit()
     viewport()->update();
 }
 
-void CMultiLineEdit::inputMethodEvent(QInputMethodEvent* event)
+void TextEditor::inputMethodEvent(QInputMethodEvent* event)
 {
     event->accept();
     if (m_staleCommit.IsStale(*event, m_preedit)) {
-        ClearPreedit();
+        clearPreedit();
         return;
     }
-    const Pos windowStart = SurroundingWindow().first;
+    const Pos windowStart = surroundingWindow().first;
     const QString commit = event->commitString();
     if (!commit.isEmpty() || event->replacementLength() != 0) {
-        Pos from = SelStart();
-        Pos to = SelEnd();
+        Pos from = selectionStart();
+        Pos to = selectionEnd();
         if (event->replacementLength() != 0 || event->replacementStart() != 0) {
             from = m_caret + event->replacementStart();
             to = from + event->replacementLength();
         }
         // Clears the preedit first so the caret line is laid out without it.
         m_layouts.SetPreedit(m_caret, QString(), {});
-        ReplaceRange(from, to, Utf16View(commit),
+        replaceRange(from, to, Utf16View(commit),
                      TextBuffer::EditKind::Typing);
     }
 
@@ -58,7 +58,7 @@ void CMultiLineEdit::inputMethodEvent(QInputMethodEvent* event)
                 formats.append({attribute.start, attribute.length, format});
         } else if (attribute.type == QInputMethodEvent::Selection && preedit.isEmpty()) {
             // Positions count within the surrounding text the input method was given.
-            SelectRange(ClampPos(windowStart + attribute.start), ClampPos(windowStart + attribute.start + attribute.length));
+            selectRange(clampPos(windowStart + attribute.start), clampPos(windowStart + attribute.start + attribute.length));
         }
     }
     // Applied even when the reading is the same: a conversion changes only its formats.
@@ -66,31 +66,31 @@ void CMultiLineEdit::inputMethodEvent(QInputMethodEvent* event)
         WipeString(m_preedit);
         m_preedit = preedit;
         m_layouts.SetPreedit(m_caret, m_preedit, formats);
-        ScrollCaret();
+        ensureCaretVisible();
         viewport()->update();
     }
     updateMicroFocus();
 }
 
-std::pair<CMultiLineEdit::Pos, CMultiLineEdit::Pos> CMultiLineEdit::SurroundingWindow() const
+std::pair<TextEditor::Pos, TextEditor::Pos> TextEditor::surroundingWindow() const
 {
     const TextBuffer::Line line = m_buffer.LineOf(m_caret);
     return {std::max(m_buffer.LineStart(line), m_caret - kSurroundingReach),
             std::min(m_buffer.LineEnd(line), m_caret + kSurroundingReach)};
 }
 
-QVariant CMultiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+QVariant TextEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const auto [from, to] = SurroundingWindow();
+    const auto [from, to] = surroundingWindow();
     switch (query) {
     case Qt::ImEnabled:
         return true;
     case Qt::ImHints:
         return static_cast<int>(inputMethodHints());
     case Qt::ImCursorRectangle:
-        return CharacterRect(m_caret);
+        return characterRect(m_caret);
     case Qt::ImAnchorRectangle:
-        return CharacterRect(m_anchor);
+        return characterRect(m_anchor);
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
@@ -100,16 +100,16 @@ QVariant CMultiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAbsolutePosition:
         return static_cast<qlonglong>(m_caret);
     case Qt::ImSurroundingText:
-        return textview::TextSlice(m_buffer, from, to);
+        return view::TextSlice(m_buffer, from, to);
     case Qt::ImTextBeforeCursor:
-        return textview::TextSlice(m_buffer, from, m_caret);
+        return view::TextSlice(m_buffer, from, m_caret);
     case Qt::ImTextAfterCursor:
-        return textview::TextSlice(m_buffer, m_caret, to);
+        return view::TextSlice(m_buffer, m_caret, to);
     case Qt::ImCurrentSelection:
     {
         // Clipped like the surrounding text: a selection of the whole note is not copied.
-        const Pos start = std::clamp(SelStart(), from, to);
-        return textview::TextSlice(m_buffer, start, std::clamp(SelEnd(), start, to));
+        const Pos start = std::clamp(selectionStart(), from, to);
+        return view::TextSlice(m_buffer, start, std::clamp(selectionEnd(), start, to));
     }
     case Qt::ImMaximumTextLength:
         return QVariant();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/textbuffer/TextBuffer.h"
+#include "editor/buffer/TextBuffer.h"
 
 #include <QString>
 
-namespace textview {
+namespace view {
 
 // The units [from, to) of a line as they are drawn: control characters, separators and
 // noncharacters become visible symbols, one unit for one, so positions stay the same.
@@ -13,4 +13,4 @@ QString DisplayText(const TextBuffer& buffer, TextBuffer::Pos from, TextBuffer::
 // Units [from, to) of the text, unchanged.
 QString TextSlice(const TextBuffer& buffer, TextBuffer::Pos from, TextBuffer::Pos to);
 
-} // namespace textview
+} // namespace view

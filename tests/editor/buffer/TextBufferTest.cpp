@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "TextModel.h"
-#include "platform/textbuffer/TextBuffer.h"
+#include "editor/buffer/TextBuffer.h"
 
 namespace {
 
