@@ -80,8 +80,8 @@ void Report(const char* title, const Series& empty, const Series& floor, const S
     std::printf("\n");
     PrintRow("floor: read and decode", floor, steps);
     PrintRow("the core's own steps", core, steps);
-    if (encrypted)
-        std::printf("  (the core's decrypt: key derivation, authentication, decryption and decoding in one call)\n");
+    std::printf(encrypted ? "  (the core's decrypt: key derivation, authentication, decryption and decoding in one call)\n"
+                          : "  (the core reads, validates and decodes in one pass, under decode)\n");
 
     const double limit = empty["total"] + floor["total"];
     const double memoryLimit = utf16Mb + empty["peak"];

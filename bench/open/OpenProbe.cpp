@@ -6,11 +6,10 @@
 #include "crypto/KeyDerivation.h"
 #include "crypto/NoteContainer.h"
 #include "platform/Application.h"
-#include "platform/textbuffer/TextBuffer.h"
+#include "editor/buffer/TextBuffer.h"
 #include "storage/FileRead.h"
+#include "storage/TextFileRead.h"
 #include "text/LargeBuffer.h"
-#include "text/TextCodec.h"
-#include "text/Utf8Validation.h"
 #include "ui/SorikaiDlg.h"
 
 #include <QApplication>
@@ -118,23 +117,22 @@ void Floor(Phases& phases, const std::string& path, const std::string& password)
 // The core's own steps on the file, in the order an open takes them.
 void CoreSteps(Phases& phases, const std::string& path, const std::string& password)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes).Ok())
-        std::exit(3);
-    phases.End("read");
     std::u16string text;
     if (IsEncrypted(path)) {
+        std::vector<std::uint8_t> bytes;
+        if (!ReadWholeFile(path, bytes).Ok())
+            std::exit(3);
+        phases.End("read");
         // Key derivation, authentication, decryption and decoding in one call.
         if (!DecryptNote(bytes, std::u16string(password.begin(), password.end()), text))
             std::exit(4);
         phases.End("decrypt");
     } else {
-        IsWellFormedUtf8(bytes);
-        phases.End("validate");
-        DecodeTextBytes(bytes, text);
+        // Reading, validation and decoding in one pass.
+        if (!ReadTextFile(path, text).read.Ok())
+            std::exit(3);
         phases.End("decode");
     }
-    WipeAndRelease(bytes);
     phases.Value("units", static_cast<double>(text.size()));
     TextBuffer buffer;
     buffer.Adopt(std::move(text));

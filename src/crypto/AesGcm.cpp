@@ -17,7 +17,7 @@ struct CipherFree {
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 using Cipher = std::unique_ptr<EVP_CIPHER, CipherFree>;
 
-enum class Direction { Decrypt = 0, Encrypt = 1 };
+using Direction = AesGcmPieces::Direction;
 
 AesGcmStatus SetUp(EVP_CIPHER_CTX* context, Direction direction, std::span<const std::uint8_t, kAesKeySize> key,
                    std::span<const std::uint8_t, kGcmNonceSize> nonce)
@@ -61,13 +61,9 @@ AesGcmStatus EncryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
                               std::span<const std::uint8_t> plaintext, std::span<std::uint8_t> ciphertext,
                               std::span<std::uint8_t, kGcmTagSize> tag)
 {
-    const CipherContext context(EVP_CIPHER_CTX_new());
-    if (const AesGcmStatus status = SetUp(context.get(), Direction::Encrypt, key, nonce); status != AesGcmStatus::Ok)
-        return status;
-    if (!Update(context.get(), plaintext, ciphertext) || !Final(context.get())
-        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGcmTagSize), tag.data()) != 1)
-        return AesGcmStatus::CipherFailed;
-    return AesGcmStatus::Ok;
+    AesGcmPieces encryption(Direction::Encrypt, key, nonce);
+    encryption.Update(plaintext, ciphertext);
+    return encryption.FinishEncryption(tag);
 }
 
 AesGcmStatus DecryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
@@ -75,32 +71,31 @@ AesGcmStatus DecryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
                               std::span<const std::uint8_t> ciphertext,
                               std::span<const std::uint8_t, kGcmTagSize> tag, std::span<std::uint8_t> plaintext)
 {
-    AesGcmDecryption decryption(key, nonce);
+    AesGcmPieces decryption(Direction::Decrypt, key, nonce);
     decryption.Update(ciphertext, plaintext);
-    return decryption.Finish(tag);
+    return decryption.FinishDecryption(tag);
 }
 
-struct AesGcmDecryption::Context {
+struct AesGcmPieces::Context {
     CipherContext cipher{EVP_CIPHER_CTX_new()};
 };
 
-AesGcmDecryption::AesGcmDecryption(std::span<const std::uint8_t, kAesKeySize> key,
-                                   std::span<const std::uint8_t, kGcmNonceSize> nonce)
-    : m_context(std::make_unique<Context>()),
-      m_status(SetUp(m_context->cipher.get(), Direction::Decrypt, key, nonce))
+AesGcmPieces::AesGcmPieces(Direction direction, std::span<const std::uint8_t, kAesKeySize> key,
+                           std::span<const std::uint8_t, kGcmNonceSize> nonce)
+    : m_context(std::make_unique<Context>()), m_status(SetUp(m_context->cipher.get(), direction, key, nonce))
 {
 }
 
-AesGcmDecryption::~AesGcmDecryption() = default;
+AesGcmPieces::~AesGcmPieces() = default;
 
-bool AesGcmDecryption::Update(std::span<const std::uint8_t> ciphertext, std::span<std::uint8_t> plaintext)
+bool AesGcmPieces::Update(std::span<const std::uint8_t> input, std::span<std::uint8_t> output)
 {
-    if (m_status == AesGcmStatus::Ok && !::Update(m_context->cipher.get(), ciphertext, plaintext))
+    if (m_status == AesGcmStatus::Ok && !::Update(m_context->cipher.get(), input, output))
         m_status = AesGcmStatus::CipherFailed;
     return m_status == AesGcmStatus::Ok;
 }
 
-AesGcmStatus AesGcmDecryption::Finish(std::span<const std::uint8_t, kGcmTagSize> tag)
+AesGcmStatus AesGcmPieces::FinishDecryption(std::span<const std::uint8_t, kGcmTagSize> tag)
 {
     if (m_status != AesGcmStatus::Ok)
         return m_status;
@@ -109,6 +104,17 @@ AesGcmStatus AesGcmDecryption::Finish(std::span<const std::uint8_t, kGcmTagSize>
     if (EVP_CIPHER_CTX_ctrl(m_context->cipher.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kGcmTagSize),
                             expectedTag.data()) != 1
         || !Final(m_context->cipher.get()))
+        return AesGcmStatus::CipherFailed;
+    return AesGcmStatus::Ok;
+}
+
+AesGcmStatus AesGcmPieces::FinishEncryption(std::span<std::uint8_t, kGcmTagSize> tag)
+{
+    if (m_status != AesGcmStatus::Ok)
+        return m_status;
+    if (!Final(m_context->cipher.get())
+        || EVP_CIPHER_CTX_ctrl(m_context->cipher.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGcmTagSize), tag.data())
+            != 1)
         return AesGcmStatus::CipherFailed;
     return AesGcmStatus::Ok;
 }

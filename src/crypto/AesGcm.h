@@ -29,19 +29,24 @@ AesGcmStatus DecryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
                               std::span<const std::uint8_t> ciphertext,
                               std::span<const std::uint8_t, kGcmTagSize> tag, std::span<std::uint8_t> plaintext);
 
-// The same decryption for a message taken in pieces, so that its plaintext need not be held
-// whole. What Update writes must not be used, nor shown, unless Finish returns Ok.
-class AesGcmDecryption {
+// The same for a message taken in pieces, so that no whole copy of its plaintext is needed.
+// What a decryption's Update writes must not be used, nor shown, unless FinishDecryption
+// returns Ok.
+class AesGcmPieces {
 public:
-    AesGcmDecryption(std::span<const std::uint8_t, kAesKeySize> key, std::span<const std::uint8_t, kGcmNonceSize> nonce);
-    ~AesGcmDecryption();
-    AesGcmDecryption(const AesGcmDecryption&) = delete;
-    AesGcmDecryption& operator=(const AesGcmDecryption&) = delete;
+    enum class Direction { Decrypt = 0, Encrypt = 1 };
+    AesGcmPieces(Direction direction, std::span<const std::uint8_t, kAesKeySize> key,
+                 std::span<const std::uint8_t, kGcmNonceSize> nonce);
+    ~AesGcmPieces();
+    AesGcmPieces(const AesGcmPieces&) = delete;
+    AesGcmPieces& operator=(const AesGcmPieces&) = delete;
 
-    // Decrypts the next piece into output, of the same size; false when it fails.
-    bool Update(std::span<const std::uint8_t> ciphertext, std::span<std::uint8_t> plaintext);
-    // Checks the tag of the whole message; anything but Ok when the set-up or a piece failed too.
-    AesGcmStatus Finish(std::span<const std::uint8_t, kGcmTagSize> tag);
+    // Encrypts or decrypts the next piece into output, of the same size; false when it fails.
+    bool Update(std::span<const std::uint8_t> input, std::span<std::uint8_t> output);
+    // Ends a decryption by checking the whole message's tag, or an encryption by writing it;
+    // anything but Ok when the set-up or a piece failed too.
+    AesGcmStatus FinishDecryption(std::span<const std::uint8_t, kGcmTagSize> tag);
+    AesGcmStatus FinishEncryption(std::span<std::uint8_t, kGcmTagSize> tag);
 
 private:
     struct Context;

@@ -5,11 +5,11 @@
 
 #include "crypto/AesGcm.h"
 #include "crypto/KeyDerivation.h"
-#include "crypto/SecretUtf8.h"
 #include "crypto/SecureBytes.h"
 #include "text/LargeBuffer.h"
 #include "text/Pieces.h"
 #include "text/Utf8Decoding.h"
+#include "text/Utf8Encoding.h"
 #include "text/Utf8Validation.h"
 
 namespace {
@@ -22,28 +22,62 @@ static_assert(kCiphertextOffset + kGcmTagSize == kNoteContainerOverhead);
 // Lengths are 32-bit signed counts in the file format's world.
 constexpr std::size_t kMaxContainerSize = std::numeric_limits<std::int32_t>::max();
 
-bool SealNote(const NoteCryptoParams& params, std::span<const std::uint8_t> plaintext, std::u16string_view password,
-              std::vector<std::uint8_t>& container)
+// Seals a plaintext of plaintextSize bytes that encrypt(cipher, ciphertext) feeds through the
+// cipher into the ciphertext. container is replaced only on success.
+template <typename Encrypt>
+bool SealNote(const NoteCryptoParams& params, std::size_t plaintextSize, std::u16string_view password,
+              std::vector<std::uint8_t>& container, Encrypt encrypt)
 {
-    if (plaintext.size() > kMaxContainerSize - kNoteContainerOverhead)
+    if (plaintextSize > kMaxContainerSize - kNoteContainerOverhead)
         return false;
 
     std::vector<std::uint8_t> sealed;
-    SizeLargeBuffer(sealed, plaintext.size() + kNoteContainerOverhead);
+    SizeLargeBuffer(sealed, plaintextSize + kNoteContainerOverhead);
     const std::span<std::uint8_t> out(sealed);
     const auto salt = out.subspan<kSaltOffset, kSaltSize>();
     const auto nonce = out.subspan<kNonceOffset, kGcmNonceSize>();
-    const auto ciphertext = out.subspan(kCiphertextOffset, plaintext.size());
+    const auto ciphertext = out.subspan(kCiphertextOffset, plaintextSize);
     const auto tag = out.last<kGcmTagSize>();
 
     SecureBytes key(kKeySize);
     if (!params.random(salt) || !DerivePasswordKey(password, salt, params.iterations, key.Fixed<kKeySize>())
-        || !params.random(nonce)
-        || EncryptAes256Gcm(key.Fixed<kKeySize>(), nonce, plaintext, ciphertext, tag) != AesGcmStatus::Ok)
+        || !params.random(nonce))
+        return false;
+    AesGcmPieces cipher(AesGcmPieces::Direction::Encrypt, key.Fixed<kKeySize>(), nonce);
+    if (!encrypt(cipher, ciphertext) || cipher.FinishEncryption(tag) != AesGcmStatus::Ok)
         return false;
 
     container.swap(sealed);
     return true;
+}
+
+bool SealUtf8(const NoteCryptoParams& params, std::span<const std::uint8_t> plaintext, std::u16string_view password,
+              std::vector<std::uint8_t>& container)
+{
+    return SealNote(params, plaintext.size(), password, container,
+                    [&](AesGcmPieces& cipher, std::span<std::uint8_t> ciphertext) {
+                        return cipher.Update(plaintext, ciphertext);
+                    });
+}
+
+// The text's UTF-8 is made a window at a time in one small locked buffer and encrypted from
+// there: no whole copy of the plaintext is made.
+bool SealText(const NoteCryptoParams& params, TextPieces text, std::u16string_view password,
+              std::vector<std::uint8_t>& container)
+{
+    const std::optional<std::size_t> length = Utf8LenientLength(text);
+    return length
+        && SealNote(params, *length, password, container, [&](AesGcmPieces& cipher, std::span<std::uint8_t> ciphertext) {
+               SecureBytes window(SecureBytes::kLockedSizeLimit);
+               std::size_t at = 0;
+               const bool encoded = ForEachUtf8Window(text, window.Span(), [&](std::span<const std::uint8_t> bytes) {
+                   const bool fits = bytes.size() <= ciphertext.size() - at
+                       && cipher.Update(bytes, ciphertext.subspan(at, bytes.size()));
+                   at += bytes.size();
+                   return fits;
+               });
+               return encoded && at == ciphertext.size();
+           });
 }
 
 struct ContainerParts {
@@ -89,7 +123,7 @@ bool OpenNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> 
     SecureBytes key(kKeySize);
     if (!DerivePasswordKey(password, parts->salt, params.iterations, key.Fixed<kKeySize>()))
         return false;
-    AesGcmDecryption decryption(key.Fixed<kKeySize>(), parts->nonce);
+    AesGcmPieces decryption(AesGcmPieces::Direction::Decrypt, key.Fixed<kKeySize>(), parts->nonce);
     SecureBytes piece(SecureBytes::kLockedSizeLimit);
     ReserveLargeText(decoded, parts->ciphertext.size());
     std::size_t done = 0;
@@ -105,7 +139,7 @@ bool OpenNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> 
         return taken.has_value();
     };
     if (FeedPieces(piece.Span(), parts->ciphertext.size(), fill, take) == PieceFeed::Done
-        && decryption.Finish(parts->tag) == AesGcmStatus::Ok)
+        && decryption.FinishDecryption(parts->tag) == AesGcmStatus::Ok)
         return true;
     WipeAndClear(decoded);
     return false;
@@ -118,7 +152,7 @@ NoteCryptoParams ShippedNoteCryptoParams()
     return {kNoteKeyIterations, DrawSystemRandomBytes};
 }
 
-bool EncryptNote(std::u16string_view text, std::u16string_view password, std::vector<std::uint8_t>& container)
+bool EncryptNote(TextPieces text, std::u16string_view password, std::vector<std::uint8_t>& container)
 {
     return EncryptNoteWith(ShippedNoteCryptoParams(), text, password, container);
 }
@@ -131,7 +165,7 @@ bool DecryptNote(std::span<const std::uint8_t> container, std::u16string_view pa
 bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_view password,
                      std::vector<std::uint8_t>& container)
 {
-    return SealNote(ShippedNoteCryptoParams(), plaintext, password, container);
+    return SealUtf8(ShippedNoteCryptoParams(), plaintext, password, container);
 }
 
 std::optional<SecureBytes> DecryptNoteUtf8(std::span<const std::uint8_t> container, std::u16string_view password)
@@ -142,11 +176,21 @@ std::optional<SecureBytes> DecryptNoteUtf8(std::span<const std::uint8_t> contain
     return plaintext;
 }
 
+bool EncryptNoteWith(const NoteCryptoParams& params, TextPieces text, std::u16string_view password,
+                     std::vector<std::uint8_t>& container)
+{
+    return SealText(params, text, password, container);
+}
+
+bool EncryptNote(std::u16string_view text, std::u16string_view password, std::vector<std::uint8_t>& container)
+{
+    return EncryptNote(TextPieces(&text, 1), password, container);
+}
+
 bool EncryptNoteWith(const NoteCryptoParams& params, std::u16string_view text, std::u16string_view password,
                      std::vector<std::uint8_t>& container)
 {
-    const std::optional<SecureBytes> plaintext = EncodeSecretUtf8(text);
-    return plaintext && SealNote(params, plaintext->Span(), password, container);
+    return EncryptNoteWith(params, TextPieces(&text, 1), password, container);
 }
 
 bool DecryptNoteWith(const NoteCryptoParams& params, std::span<const std::uint8_t> container,

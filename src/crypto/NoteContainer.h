@@ -9,6 +9,7 @@
 
 #include "crypto/RandomBytes.h"
 #include "crypto/SecureBytes.h"
+#include "text/TextPieces.h"
 
 // Layout: salt 16 | nonce 12 | ciphertext n | tag 16, with n the length of the
 // text's UTF-8 form. No magic, no version, no associated data.
@@ -22,8 +23,10 @@ struct NoteCryptoParams {
 NoteCryptoParams ShippedNoteCryptoParams();
 
 // Encrypts the text's lenient UTF-8 bytes under a key derived from the
-// password with a fresh salt and nonce. container is replaced only on success.
+// password with a fresh salt and nonce. container is replaced only on success. A text in
+// pieces is encrypted from where it lies, through a small buffer that is wiped.
 bool EncryptNote(std::u16string_view text, std::u16string_view password, std::vector<std::uint8_t>& container);
+bool EncryptNote(TextPieces text, std::u16string_view password, std::vector<std::uint8_t>& container);
 
 // Authenticates and decrypts; the plaintext must be well-formed UTF-8 (a
 // leading EF BB BF stays as U+FEFF). text is replaced only on success.
@@ -38,6 +41,8 @@ bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_vie
 std::optional<SecureBytes> DecryptNoteUtf8(std::span<const std::uint8_t> container, std::u16string_view password);
 
 bool EncryptNoteWith(const NoteCryptoParams& params, std::u16string_view text, std::u16string_view password,
+                     std::vector<std::uint8_t>& container);
+bool EncryptNoteWith(const NoteCryptoParams& params, TextPieces text, std::u16string_view password,
                      std::vector<std::uint8_t>& container);
 bool DecryptNoteWith(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
                      std::u16string_view password, std::u16string& text);

@@ -84,6 +84,11 @@ bool DecodeTextBytes(std::span<const std::uint8_t> bytes, std::u16string& text)
 
 std::vector<std::uint8_t> EncodeTextBytes(std::u16string_view text)
 {
+    return EncodeTextBytes(TextPieces(&text, 1));
+}
+
+std::vector<std::uint8_t> EncodeTextBytes(TextPieces text)
+{
     std::vector<std::uint8_t> bytes(kUtf8ByteOrderMark.begin(), kUtf8ByteOrderMark.end());
     AppendUtf8Lenient(text, bytes);
     return bytes;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/TextPieces.h"
+
 // Reads the bytes of a plain text file: UTF-8 after a leading EF BB BF (read
 // leniently), else the whole buffer as strict UTF-8, else as code page 932.
 // Returns bDecoded: false exactly when no decoder yields a character; text is
@@ -51,5 +53,7 @@ private:
 bool TextBytesToUtf8(std::vector<std::uint8_t>& bytes);
 
 // EF BB BF followed by the lenient UTF-8 form of text (U+FFFD for an unpaired
-// surrogate). If the text cannot be converted the result is the mark alone.
+// surrogate). If the text cannot be converted the result is the mark alone. A text in pieces is
+// encoded from where it lies.
 std::vector<std::uint8_t> EncodeTextBytes(std::u16string_view text);
+std::vector<std::uint8_t> EncodeTextBytes(TextPieces text);

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "storage/AtomicSave.h"
 #include "storage/FileRead.h"
+#include "storage/TextFileRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,15 @@ bool ReadDocumentFile(const QString& path, const char* openFailed, std::vector<s
     if (!result.Ok())
         ShowFileMessage(ReadFailureMessage(ShownPath(path), result, openFailed));
     return result.Ok();
+}
+
+bool ReadTextDocument(const QString& path, const char* openFailed, std::u16string& text, bool& bUnreadable)
+{
+    const TextFileResult result = ReadTextFile(LocalPath(path), text);
+    if (!result.read.Ok())
+        ShowFileMessage(ReadFailureMessage(ShownPath(path), result.read, openFailed));
+    bUnreadable = result.bUnreadable;
+    return result.read.Ok();
 }
 
 bool SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes)

@@ -17,9 +17,6 @@ const char* const kEncryptedFilter = "暗号化ファイル (*.enc)|*.enc|すべ
 
 void CSorikaiDlg::OnFileEncryptSave()
 {
-    QString text = EditField()->text();
-    const WipedString wipeText(text);
-
     CPasswordDlg passwordDialog;
     if (passwordDialog.DoModal() != IDOK)
         return;
@@ -36,7 +33,8 @@ void CSorikaiDlg::OnFileEncryptSave()
     }
 
     std::vector<std::uint8_t> container;
-    if (!EncryptNote(Utf16View(text), Utf16View(password), container)) {
+    // Encrypted from where the field holds the text: no other copy of it is made.
+    if (!EncryptNote(EditField()->buffer().Pieces(), Utf16View(password), container)) {
         ShowMessage(msg::kEncryptFailed);
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/FileDialog.h"
 #include "editor/view/TextEditor.h"
 #include "res/resource.h"
+#include "text/LargeBuffer.h"
 #include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
 #include "ui/DocumentPaths.h"
@@ -57,10 +58,10 @@ void CSorikaiDlg::OnFileOpen()
 
 void CSorikaiDlg::OpenChosenFile(const QString& path)
 {
-    std::vector<std::uint8_t> bytes;
     std::u16string text;
 
     if (LowerAscii(CFileDialog::FileExtension(path)) == QStringLiteral("enc")) {
+        std::vector<std::uint8_t> bytes;
         if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes))
             return;
         CPasswordDlg password;
@@ -71,27 +72,30 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
             return;
         }
     } else {
-        if (!ReadDocumentFile(path, msg::kOpenFailed, bytes))
+        bool bUnreadable = false;
+        if (!ReadTextDocument(path, msg::kOpenFailed, text, bUnreadable))
             return;
-        // An empty file opens as the empty text without decoding.
-        if (!bytes.empty() && !DecodeTextBytes(bytes, text)) {
+        // An empty file opens as the empty text.
+        if (bUnreadable) {
             ShowMessage(msg::kUnreadableEncoding);
             return;
         }
     }
-    bytes = std::vector<std::uint8_t>(); // not needed while the text goes into the field
     LoadDocument(std::move(text), path);
 }
 
 void CSorikaiDlg::OnFileSaveAs()
 {
-    const QString text = EditField()->text();
     CFileDialog dialog(false, QStringLiteral("txt"), QStringLiteral("無題.txt"), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
                        QString::fromUtf8(kSaveAsFilter));
     if (dialog.DoModal() != IDOK)
         return;
     const QString path = dialog.GetPathName();
 
-    if (SaveDocumentFile(path, EncodeTextBytes(Utf16View(text))))
+    // Encoded from where the field holds the text: no other copy of it is made.
+    std::vector<std::uint8_t> bytes = EncodeTextBytes(EditField()->buffer().Pieces());
+    const bool saved = SaveDocumentFile(path, bytes);
+    WipeAndRelease(bytes);
+    if (saved)
         DocumentSaved(path);
 }

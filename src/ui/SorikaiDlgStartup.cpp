@@ -4,7 +4,6 @@
 #include "crypto/NoteContainer.h"
 #include "messages/EarlierContainerMessage.h"
 #include "editor/view/TextEditor.h"
-#include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
 #include "ui/DocumentPaths.h"
 #include "ui/Messages.h"
@@ -36,12 +35,12 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
     if (path.isEmpty())
         return false;
     const QString extension = LowerAscii(ExtensionAfterLastDot(path));
-    std::vector<std::uint8_t> bytes;
     std::u16string text;
     QString password;
     const WipedString wipePassword(password);
 
     if (extension == QStringLiteral("enc")) {
+        std::vector<std::uint8_t> bytes;
         if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes) || !AskStartupPassword(nullptr, password))
             return false;
         if (!DecryptNote(bytes, Utf16View(password), text)) {
@@ -53,15 +52,14 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
         if (!AskStartupPassword(this, password) || !ReadEarlierContainer(password, path, text))
             return false;
     } else if (extension == QStringLiteral("txt")) {
-        if (!ReadDocumentFile(path, msg::kOpenFailed, bytes))
-            return false;
         // A file that yields no characters opens as the empty text.
-        DecodeTextBytes(bytes, text);
+        bool bUnreadable = false;
+        if (!ReadTextDocument(path, msg::kOpenFailed, text, bUnreadable))
+            return false;
     } else {
         return false;
     }
 
-    bytes = std::vector<std::uint8_t>(); // not needed while the text goes into the field
     LoadDocument(std::move(text), path);
     EditField()->setSelection(0, 0);
     EditField()->ensureCaretVisible();

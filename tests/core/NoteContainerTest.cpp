@@ -145,6 +145,17 @@ TEST(NoteContainer, LongNotesOpenWholeOrNotAtAll)
     EXPECT_TRUE(DecryptNoteWith(FastParams(), container, u"pw", opened));
     EXPECT_TRUE(opened == text);
 
+    // From the pieces of an edit buffer, a pair split between them, windows ending everywhere.
+    for (const std::size_t gap : {std::size_t{1}, std::size_t{70000}, text.size() - 1}) {
+        const std::u16string_view whole(text);
+        const std::u16string_view pieces[] = {whole.substr(0, gap), whole.substr(gap)};
+        std::vector<std::uint8_t> sealed;
+        ASSERT_TRUE(EncryptNoteWith(FastParams(), TextPieces(pieces), u"pw", sealed));
+        EXPECT_EQ(sealed.size(), container.size());
+        EXPECT_TRUE(DecryptNoteWith(FastParams(), sealed, u"pw", opened));
+        EXPECT_TRUE(opened == text) << "gap at " << gap;
+    }
+
     std::vector<std::uint8_t> damaged = container;
     damaged.back() ^= 0x01;
     std::u16string kept = u"keep";

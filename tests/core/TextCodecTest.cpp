@@ -112,6 +112,24 @@ TEST(EncodeTextBytes, WritesTheMarkAndLenientUtf8)
         EXPECT_EQ(EncodeTextBytes(c.text), ToBytes(c.bytes));
 }
 
+// An edit buffer hands its text over as the pieces around its gap, which may split a pair.
+TEST(EncodeTextBytes, PiecesEncodeAsTheirWhole)
+{
+    for (std::u16string_view text : {u"", u"ab", u"\U0001F600", u"a\U0001F600\U0001F600b", u"\xD800\xD800",
+                                     u"\xDC00\xD800", u"x\xD800"}) {
+        for (std::size_t gap = 0; gap <= text.size(); ++gap) {
+            for (std::size_t empties = 0; empties <= 1; ++empties) {
+                SCOPED_TRACE(std::to_string(gap) + (empties ? ", empty pieces between" : ""));
+                std::vector<std::u16string_view> pieces{text.substr(0, gap)};
+                if (empties)
+                    pieces.insert(pieces.end(), {u"", u""});
+                pieces.push_back(text.substr(gap));
+                EXPECT_EQ(EncodeTextBytes(TextPieces(pieces)), EncodeTextBytes(text));
+            }
+        }
+    }
+}
+
 TEST(TextCodec, RoundTripsEveryTextWithoutUnpairedSurrogates)
 {
     for (std::u16string_view text : {u"", u"\uFEFF", u"\uFEFFleading mark", u"日本語\r\nテキスト",

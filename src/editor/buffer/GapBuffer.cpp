@@ -57,8 +57,8 @@ bool GapBuffer::Holds(std::size_t from, std::u16string_view text) const
 
 std::u16string_view GapBuffer::Whole() const
 {
-    assert(m_gapEnd == m_store.size());
-    return {m_store.data(), m_gapStart};
+    assert(AfterGap().empty());
+    return BeforeGap();
 }
 
 void GapBuffer::Replace(std::size_t from, std::size_t to, std::u16string_view text)

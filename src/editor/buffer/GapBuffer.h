@@ -22,6 +22,9 @@ public:
     bool Holds(std::size_t from, std::u16string_view text) const;
     // The text as one piece; only while the gap is at the end, as right after Adopt.
     std::u16string_view Whole() const;
+    // The text as the two pieces before and after the gap, read in place.
+    std::u16string_view BeforeGap() const { return {m_store.data(), m_gapStart}; }
+    std::u16string_view AfterGap() const { return {m_store.data() + m_gapEnd, m_store.size() - m_gapEnd}; }
 
     void Replace(std::size_t from, std::size_t to, std::u16string_view text);
 

@@ -100,6 +100,11 @@ std::u16string TextBuffer::Text(Pos from, Pos to) const
     return out;
 }
 
+std::array<std::u16string_view, 2> TextBuffer::Pieces() const
+{
+    return {m_impl->text.BeforeGap(), m_impl->text.AfterGap()};
+}
+
 TextBuffer::Line TextBuffer::LineCount() const
 {
     return static_cast<Line>(m_impl->lines.Count());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ public:
     // Copies [from, to) to out, which has room for to - from units.
     void Copy(Pos from, Pos to, char16_t* out) const;
     std::u16string Text(Pos from, Pos to) const;
+    // The whole text as two pieces that follow each other, read in place without a copy: for
+    // saving it. A surrogate pair may be split between them. Valid until the next change.
+    std::array<std::u16string_view, 2> Pieces() const;
 
     Line LineCount() const;        // breaks + 1
     Pos LineStart(Line line) const;

@@ -91,6 +91,9 @@ std::string Differences(const TextBuffer& buffer, const TextModel& model)
         return "length " + Number(static_cast<std::size_t>(buffer.Length())) + ", expected " + Number(text.size());
     if (buffer.Text(0, buffer.Length()) != text)
         return "text differs";
+    const auto pieces = buffer.Pieces();
+    if (std::u16string(pieces[0]) + std::u16string(pieces[1]) != text)
+        return "pieces differ";
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
         if (buffer.At(static_cast<TextBuffer::Pos>(pos)) != text[pos])
             return "At(" + Number(pos) + ") differs";
