@@ -242,6 +242,8 @@ int Window(Phases& phases, ProbeKind kind, const std::string& path, const std::s
 
 std::map<std::string, double> RunChild(ProbeKind kind, const std::string& path, const std::string& password)
 {
+    // A moment for the display server and the system to finish with the probe before.
+    ::usleep(300 * 1000);
     int out[2];
     if (::pipe(out) != 0)
         std::exit(1);
