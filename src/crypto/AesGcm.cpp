@@ -37,7 +37,7 @@ AesGcmStatus SetUp(EVP_CIPHER_CTX* context, Direction direction, std::span<const
 
 // A null output would make OpenSSL read the input as associated data, so an empty piece
 // skips the update.
-bool Update(EVP_CIPHER_CTX* context, std::span<const std::uint8_t> input, std::span<std::uint8_t> output)
+bool UpdatePiece(EVP_CIPHER_CTX* context, std::span<const std::uint8_t> input, std::span<std::uint8_t> output)
 {
     if (input.size() != output.size() || input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return false;
@@ -90,7 +90,7 @@ AesGcmPieces::~AesGcmPieces() = default;
 
 bool AesGcmPieces::Update(std::span<const std::uint8_t> input, std::span<std::uint8_t> output)
 {
-    if (m_status == AesGcmStatus::Ok && !::Update(m_context->cipher.get(), input, output))
+    if (m_status == AesGcmStatus::Ok && !UpdatePiece(m_context->cipher.get(), input, output))
         m_status = AesGcmStatus::CipherFailed;
     return m_status == AesGcmStatus::Ok;
 }
