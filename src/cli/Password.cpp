@@ -2,6 +2,7 @@
 
 #include "cli/CliMessages.h"
 #include "crypto/SecureBytes.h"
+#include "process/ProcessHardening.h"
 #include "storage/AtomicSave.h"
 #include "storage/UniqueFd.h"
 #include "text/Utf8Decoding.h"
@@ -117,9 +118,15 @@ PasswordFailure ReadFromTerminal(const char* prompt, const char* promptAgain, Pa
 
 } // namespace
 
+Password::Password()
+{
+    m_text.reserve(kMaxPasswordBytes);
+    KeepOutOfSwap(m_text.data(), m_text.capacity() * sizeof(char16_t));
+}
+
 Password::~Password()
 {
-    explicit_bzero(m_text.data(), m_text.size() * sizeof(char16_t));
+    explicit_bzero(m_text.data(), m_text.capacity() * sizeof(char16_t));
 }
 
 PasswordFailure ReadPassword(const PasswordSource& source, const char* prompt, const char* promptAgain,

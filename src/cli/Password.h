@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
-// A password as text; its memory is wiped when it goes.
+// A password as text, in memory kept out of swap and wiped when it goes. Its room is
+// made once for the longest password, so decoding into it never moves it.
 class Password {
 public:
-    Password() = default;
+    Password();
     ~Password();
     Password(const Password&) = delete;
     Password& operator=(const Password&) = delete;
