@@ -33,7 +33,7 @@ bool ReadInput(const std::string& path, const char* openFailed, std::vector<std:
         return true;
     const std::string name = standardInput ? climsg::kStandardInput : path;
     if (result.failure == ReadFailure::CannotOpen || result.failure == ReadFailure::NotRegularFile)
-        Complain(name + ": " + openFailed + " " + (result.error ? std::strerror(result.error) : msg::kNotRegularFile));
+        Complain(name + ": " + openFailed + "\n" + (result.error ? std::strerror(result.error) : msg::kNotRegularFile));
     else
         Complain(ReadFailureMessage(name, result, openFailed).text);
     return false;
