@@ -80,17 +80,6 @@ TEST(CliPasswords, ATerminalGivenAsDescriptorOrFileIsReadWithoutEcho)
     }
 }
 
-// Two Enters are no password for a new note.
-TEST(CliPasswords, AnEmptyEntryOnTheTerminalIsRefusedForANewNote)
-{
-    CliFolder folder;
-    WriteFile(folder / "memo.txt", "text");
-    const CliRun run = RunCliOnTerminal({"encrypt", folder / "memo.txt"}, {"", ""});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.out.find("--allow-empty-password"), std::string::npos) << run.out;
-    EXPECT_FALSE(std::filesystem::exists(folder / "memo.txt.enc"));
-}
-
 TEST(CliPasswords, TheTerminalAsksTwiceWithoutEchoForANewPassword)
 {
     CliFolder folder;
@@ -107,14 +96,21 @@ TEST(CliPasswords, TheTerminalAsksTwiceWithoutEchoForANewPassword)
     EXPECT_EQ(DecryptWith(folder, "次", folder / "memo.txt.enc"), "端末から");
 }
 
-TEST(CliPasswords, TwoDifferentEntriesAreRefusedAndNothingIsWritten)
+// Two different entries, or two Enters, give no password for a new note.
+TEST(CliPasswords, UnusableEntriesAreRefusedAndNothingIsWritten)
 {
-    CliFolder folder;
-    WriteFile(folder / "memo.txt", "text");
-    const CliRun run = RunCliOnTerminal({"encrypt", folder / "memo.txt"}, {"one", "two"});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.out.find("パスワードが一致しません。"), std::string::npos) << run.out;
-    EXPECT_FALSE(std::filesystem::exists(folder / "memo.txt.enc"));
+    struct Case {
+        std::vector<std::string> answers;
+        std::string said;
+    };
+    for (const Case& c : {Case{{"one", "two"}, "パスワードが一致しません。"}, Case{{"", ""}, "--allow-empty-password"}}) {
+        CliFolder folder;
+        WriteFile(folder / "memo.txt", "text");
+        const CliRun run = RunCliOnTerminal({"encrypt", folder / "memo.txt"}, c.answers);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(folder / "memo.txt.enc"));
+    }
 }
 
 } // namespace
