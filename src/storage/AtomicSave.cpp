@@ -36,18 +36,44 @@ bool IsPrivilegedAttribute(std::string_view name)
     return name.starts_with("security.") || name.starts_with("trusted.");
 }
 
-// Copies every extended attribute (POSIX ACLs are among them) of the file that from, an
-// O_PATH descriptor, holds. Those that only a privileged process may set are skipped where
-// this one may not.
-SaveResult CopyExtendedAttributes(int from, int to)
+// The old file, opened to read its extended attributes: for reading where the process may,
+// else as a path, whose attributes only its name in /proc gives (O_PATH descriptors have no
+// attribute calls).
+class AttributeSource {
+public:
+    AttributeSource(const SaveTarget& target)
+    {
+        const char* name = target.name.c_str();
+        m_file.Reset(::openat(target.folder.Get(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!m_file.Valid()) {
+            m_file.Reset(::openat(target.folder.Get(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            m_proc = "/proc/self/fd/" + std::to_string(m_file.Get());
+        }
+    }
+    int Fd() const { return m_file.Get(); }
+    ssize_t List(char* names, std::size_t size) const
+    {
+        return m_proc.empty() ? ::flistxattr(Fd(), names, size) : ::listxattr(m_proc.c_str(), names, size);
+    }
+    ssize_t Get(const char* name, void* value, std::size_t size) const
+    {
+        return m_proc.empty() ? ::fgetxattr(Fd(), name, value, size) : ::getxattr(m_proc.c_str(), name, value, size);
+    }
+
+private:
+    UniqueFd m_file;
+    std::string m_proc;
+};
+
+// Copies every extended attribute (POSIX ACLs are among them). Those that only a privileged
+// process may set are skipped where this one may not.
+SaveResult CopyExtendedAttributes(const AttributeSource& from, int to)
 {
-    // An O_PATH descriptor reads attributes only through its name in /proc.
-    const std::string source = "/proc/self/fd/" + std::to_string(from);
-    const ssize_t listSize = ::listxattr(source.c_str(), nullptr, 0);
+    const ssize_t listSize = from.List(nullptr, 0);
     if (listSize < 0)
         return errno == ENOTSUP ? SaveResult{} : SaveResult{SaveFailure::KeepAttributes, errno};
     std::vector<char> names(static_cast<std::size_t>(listSize));
-    const ssize_t listed = ::listxattr(source.c_str(), names.data(), names.size());
+    const ssize_t listed = from.List(names.data(), names.size());
     if (listed < 0)
         return {SaveFailure::KeepAttributes, errno};
 
@@ -55,11 +81,11 @@ SaveResult CopyExtendedAttributes(int from, int to)
     for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
         const char* name = names.data() + at;
         at += std::string_view(name).size() + 1;
-        const ssize_t valueSize = ::getxattr(source.c_str(), name, nullptr, 0);
+        const ssize_t valueSize = from.Get(name, nullptr, 0);
         if (valueSize < 0)
             return {SaveFailure::KeepAttributes, errno};
         value.resize(static_cast<std::size_t>(valueSize));
-        const ssize_t got = ::getxattr(source.c_str(), name, value.data(), value.size());
+        const ssize_t got = from.Get(name, value.data(), value.size());
         if (got < 0)
             return {SaveFailure::KeepAttributes, errno};
         if (::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0) {
@@ -85,13 +111,13 @@ SaveResult ApplyAttributes(const SaveTarget& target, int temporary)
     if (!keepOwner || ::fchown(temporary, old.st_uid, old.st_gid) != 0)
         (void)::fchown(temporary, static_cast<uid_t>(-1), old.st_gid);
 
-    UniqueFd source(::openat(target.folder.Get(), target.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const AttributeSource source(target);
     struct stat sourceInfo {};
-    if (!source.Valid() || ::fstat(source.Get(), &sourceInfo) != 0)
+    if (source.Fd() < 0 || ::fstat(source.Fd(), &sourceInfo) != 0)
         return {SaveFailure::Changed, errno};
     if (!FileIdentity::Of(sourceInfo).SameFile(FileIdentity::Of(old)))
         return {SaveFailure::Changed, ESTALE};
-    if (const SaveResult copied = CopyExtendedAttributes(source.Get(), temporary); !copied.Saved())
+    if (const SaveResult copied = CopyExtendedAttributes(source, temporary); !copied.Saved())
         return copied;
     if (::fchmod(temporary, old.st_mode & 07777) != 0)
         return {SaveFailure::KeepAttributes, errno};
