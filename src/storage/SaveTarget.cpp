@@ -99,6 +99,8 @@ SaveResult FindSaveTarget(const std::string& path, SaveTarget& target)
             break;
         }
         if (!S_ISLNK(info.st_mode)) {
+            if (!S_ISDIR(info.st_mode))
+                return {SaveFailure::MissingFolder, ENOTDIR};
             // O_NOFOLLOW: a link swapped in since the fstatat is not entered.
             const int next = ::openat(target.folder.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (next >= 0) {
