@@ -36,40 +36,40 @@ ReadResult Failed(ReadFailure failure, int error, std::vector<std::uint8_t>& byt
     return {failure, error};
 }
 
-// Opens a regular file for reading and finds its size, refusing what the readers do not take.
-ReadResult OpenRegularFile(const std::string& path, UniqueFd& fd, std::size_t& size)
+// Opens a regular file for reading and finds what it is, refusing what the readers do not take.
+ReadResult OpenRegularFile(const std::string& path, UniqueFd& fd, struct stat& info)
 {
     // Non-blocking, so that a FIFO or a device is refused at once instead of waiting for a writer.
     fd.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid())
         return {ReadFailure::CannotOpen, errno};
-    struct stat info {};
     if (::fstat(fd.Get(), &info) != 0)
         return {ReadFailure::ReadError, errno};
     if (!S_ISREG(info.st_mode))
         return {ReadFailure::NotRegularFile, S_ISDIR(info.st_mode) ? EISDIR : 0};
     if (static_cast<std::uint64_t>(info.st_size) > kMaxFileLength)
         return {ReadFailure::TooLarge, EFBIG};
-    size = static_cast<std::size_t>(info.st_size);
     return {};
 }
 
 } // namespace
 
-ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileIdentity* identity)
 {
     WipeAndRelease(bytes);
     UniqueFd fd;
-    std::size_t size = 0;
-    if (const ReadResult opened = OpenRegularFile(path, fd, size); !opened.Ok())
+    struct stat info {};
+    if (const ReadResult opened = OpenRegularFile(path, fd, info); !opened.Ok())
         return opened;
 
-    SizeLargeBuffer(bytes, size);
+    SizeLargeBuffer(bytes, static_cast<std::size_t>(info.st_size));
     const ssize_t n = ReadFully(fd.Get(), bytes.data(), bytes.size());
     if (n < 0)
         return Failed(ReadFailure::ReadError, errno, bytes);
     if (static_cast<std::size_t>(n) < bytes.size())
         return Failed(ReadFailure::EndedEarly, 0, bytes);
+    if (identity)
+        *identity = FileIdentity::Of(info);
     return {};
 }
 
@@ -77,9 +77,10 @@ ReadResult ReadFileInPieces(const std::string& path, std::span<std::uint8_t> buf
                             const std::function<void(std::size_t size)>& sized, const PieceTaker& take)
 {
     UniqueFd fd;
-    std::size_t size = 0;
-    if (const ReadResult opened = OpenRegularFile(path, fd, size); !opened.Ok())
+    struct stat info {};
+    if (const ReadResult opened = OpenRegularFile(path, fd, info); !opened.Ok())
         return opened;
+    const auto size = static_cast<std::size_t>(info.st_size);
     sized(size);
     ReadResult result;
     const auto fill = [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {

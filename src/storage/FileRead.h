@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/FileIdentity.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -27,7 +29,8 @@ struct ReadResult {
 
 // Reads a whole regular file into bytes; an empty file gives no bytes. On failure bytes
 // is empty. The buffer is sized once, so a caller that wipes it leaves no copy behind.
-ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+// identity, when given, receives the file's identity and state as it was read.
+ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileIdentity* identity = nullptr);
 
 // Reads a whole regular file, after the same checks, in pieces through buffer: sized(size)
 // first, then take(piece, last, used) for each piece as FeedPieces (text/Pieces.h) describes.
