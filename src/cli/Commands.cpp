@@ -6,6 +6,7 @@
 #include "cli/NoteOpening.h"
 #include "cli/Password.h"
 #include "crypto/NoteContainer.h"
+#include "filekinds/FileKinds.h"
 #include "messages/NoteMessages.h"
 #include "text/TextCodec.h"
 
@@ -113,7 +114,7 @@ int RunPasswd(const CliOptions& options)
     std::vector<std::uint8_t> note;
     if (!ReadInput(path, msg::kEncryptedOpenFailed, note))
         return kExitFileError;
-    if (IsEarlierNote(path, note)) {
+    if (filekinds::IsEarlierNote(path, note)) {
         Complain(climsg::kEarlierFormatForPasswd);
         return kExitUsage;
     }
@@ -136,7 +137,7 @@ int RunPasswd(const CliOptions& options)
 int RunConvert(const CliOptions& options)
 {
     const std::string& path = options.files[0];
-    const std::string defaultPath = (EndsWithExtension(path, ".srk") ? path.substr(0, path.size() - 4) : path) + ".enc";
+    const std::string defaultPath = (filekinds::EndsWithExtension(path, ".srk") ? path.substr(0, path.size() - 4) : path) + ".enc";
     const OutputTarget target = ChooseOutput(options, defaultPath);
     if (const int status = CheckOutput(target, options.force, true); status != kExitSuccess)
         return status;

@@ -51,19 +51,6 @@ int CFileDialog::DoModal()
     return IDOK;
 }
 
-QString CFileDialog::FileExtension(const QString& path)
-{
-    qsizetype dot = -1;
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        const QChar c = path[i];
-        if (c == u'.')
-            dot = i;
-        else if (c == u'\\' || c == u'/' || c == u' ')
-            dot = -1;
-    }
-    return dot < 0 ? QString() : path.mid(dot + 1);
-}
-
 QStringList CFileDialog::NameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(u'|');

@@ -29,8 +29,6 @@ public:
     int DoModal();
     QString GetPathName() const { return m_pathName; }
 
-    // Text after the last "." of the path, empty when a "\", "/" or a blank follows it.
-    static QString FileExtension(const QString& path);
     // The filter's "label (patterns)" entries as the toolkit's dialog takes them.
     static QStringList NameFilters(const QString& filter);
 

@@ -1,7 +1,8 @@
 #include "ui/SorikaiDlg.h"
 
 #include "platform/MessageBox.h"
-#include "ui/DocumentPaths.h"
+#include "editor/view/QStringUnits.h"
+#include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 
 bool CSorikaiDlg::ConfirmDiscardOrSave()
@@ -15,7 +16,7 @@ bool CSorikaiDlg::ConfirmDiscardOrSave()
     if (answer != IDYES)
         return false;
 
-    if (!m_strFilePath.isEmpty() && IsEncryptedNotePath(m_strFilePath))
+    if (filekinds::SavesBackAsEncryptedNote(Utf16View(m_strFilePath)))
         OnFileEncryptSave();
     else
         OnFileSaveAs();

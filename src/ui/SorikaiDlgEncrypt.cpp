@@ -4,7 +4,7 @@
 #include "platform/FileDialog.h"
 #include "editor/view/TextEditor.h"
 #include "ui/DocumentFiles.h"
-#include "ui/DocumentPaths.h"
+#include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
 #include "editor/view/QStringUnits.h"
@@ -26,7 +26,7 @@ void CSorikaiDlg::OnFileEncryptSave()
     const QString& password = passwordDialog.m_strPassword;
 
     QString target;
-    if (!m_strFilePath.isEmpty() && IsEncryptedNotePath(m_strFilePath)) {
+    if (filekinds::SavesBackAsEncryptedNote(Utf16View(m_strFilePath))) {
         target = m_strFilePath;
     } else {
         CFileDialog dialog(false, QStringLiteral("enc"), QString(), OFN_OVERWRITEPROMPT, QString::fromUtf8(kEncryptedFilter));

@@ -6,7 +6,7 @@
 #include "res/resource.h"
 #include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
-#include "ui/DocumentPaths.h"
+#include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
 #include "editor/view/QStringUnits.h"
@@ -60,7 +60,7 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
     std::vector<std::uint8_t> bytes;
     std::u16string text;
 
-    if (LowerAscii(CFileDialog::FileExtension(path)) == QStringLiteral("enc")) {
+    if (filekinds::OpenReadsEncryptedNote(Utf16View(path))) {
         if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes))
             return;
         CPasswordDlg password;

@@ -6,7 +6,7 @@
 #include "editor/view/TextEditor.h"
 #include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
-#include "ui/DocumentPaths.h"
+#include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
 #include "editor/view/QStringUnits.h"
@@ -35,24 +35,24 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QString extension = LowerAscii(ExtensionAfterLastDot(path));
+    const filekinds::StartupKind kind = filekinds::StartupOpenKind(Utf16View(path));
     std::vector<std::uint8_t> bytes;
     std::u16string text;
     QString password;
     const WipedString wipePassword(password);
 
-    if (extension == QStringLiteral("enc")) {
+    if (kind == filekinds::StartupKind::EncryptedNote) {
         if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes) || !AskStartupPassword(nullptr, password))
             return false;
         if (!DecryptNote(bytes, Utf16View(password), text)) {
             ShowMessage(msg::kDecryptFailed);
             return false;
         }
-    } else if (extension == QStringLiteral("srk")) {
+    } else if (kind == filekinds::StartupKind::EarlierNote) {
         // The file is not touched before the password is known.
         if (!AskStartupPassword(this, password) || !ReadEarlierContainer(password, path, text))
             return false;
-    } else if (extension == QStringLiteral("txt")) {
+    } else if (kind == filekinds::StartupKind::PlainText) {
         if (!ReadDocumentFile(path, msg::kOpenFailed, bytes))
             return false;
         // A file that yields no characters opens as the empty text.
