@@ -1,6 +1,6 @@
 #include "ui/SorikaiDlg.h"
 
-#include "platform/MessageBox.h"
+#include "dialogs/MessageBox.h"
 #include "editor/view/QStringUnits.h"
 #include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
@@ -10,10 +10,11 @@ bool CSorikaiDlg::ConfirmDiscardOrSave()
     if (!m_bModified)
         return true;
 
-    const int answer = AfxMessageBox(QString::fromUtf8(msg::kSaveChangesQuestion), MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDNO)
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox(this, QString::fromUtf8(msg::kSaveChangesQuestion), MessageKind::SaveChangesQuestion);
+    if (answer == QMessageBox::No)
         return true;
-    if (answer != IDYES)
+    if (answer != QMessageBox::Yes)
         return false;
 
     if (filekinds::SavesBackAsEncryptedNote(Utf16View(m_strFilePath)))
@@ -27,11 +28,11 @@ bool CSorikaiDlg::ConfirmDiscardOrSave()
 void CSorikaiDlg::OnFileExit()
 {
     if (ConfirmDiscardOrSave())
-        EndDialog(IDOK);
+        done(Accepted);
 }
 
 void CSorikaiDlg::OnClose()
 {
     if (ConfirmDiscardOrSave())
-        CDialogEx::OnClose();
+        TemplateDialog::OnClose();
 }

@@ -12,12 +12,14 @@ class TextEditor;
 // A main window set up as at start and shown, owning message boxes and dialogs.
 struct MainWindow {
     MainWindow();
-    ~MainWindow();
 
     CSorikaiDlg dlg;
     TextEditor* edit() const;
     QString countLabel() const;
 };
+
+// Triggers the menu or window-menu action of that object name, as a click on it does.
+void TriggerAction(QWidget& window, const char* name);
 
 // Types text as key presses into the focused widget, a surrogate pair as one key.
 void TypeText(QWidget* widget, const QString& text);

@@ -1,7 +1,7 @@
 #include "GuiTesting.h"
 #include "ModalScript.h"
 
-#include "platform/Application.h"
+#include "app/ToolkitSetUp.h"
 #include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
@@ -16,7 +16,7 @@ enum class Via { Exit, Close };
 void RequestEnd(MainWindow& w, Via via)
 {
     if (via == Via::Exit)
-        w.dlg.OnCommand(BN_CLICKED, ID_FILE_EXIT);
+        TriggerAction(w.dlg, "actionFileExit");
     else
         w.dlg.close();
 }
@@ -26,7 +26,7 @@ void RequestEnd(MainWindow& w, Via via)
 class TestClosing : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitPlatform(); }
+    void initTestCase() { SetUpToolkit(); }
 
     void unchangedDocumentEndsWithoutAsking()
     {
@@ -36,7 +36,7 @@ private slots:
             RequestEnd(w, via);
             VERIFY_SCRIPT(script);
             QVERIFY(!w.dlg.isVisible());
-            QCOMPARE(w.dlg.result(), via == Via::Exit ? IDOK : IDCANCEL);
+            QCOMPARE(w.dlg.result(), via == Via::Exit ? int(QDialog::Accepted) : int(QDialog::Rejected));
         }
     }
 
@@ -94,7 +94,7 @@ private slots:
             QVERIFY(script.Log().first().endsWith(QStringLiteral("変更内容を保存しますか？")));
             QCOMPARE(!w.dlg.isVisible(), ends);
             if (ends) {
-                QCOMPARE(w.dlg.result(), via == Via::Exit ? IDOK : IDCANCEL);
+                QCOMPARE(w.dlg.result(), via == Via::Exit ? int(QDialog::Accepted) : int(QDialog::Rejected));
             } else {
                 QVERIFY(w.dlg.m_bModified);
                 QCOMPARE(w.dlg.windowTitle(), title);

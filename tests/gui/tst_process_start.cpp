@@ -1,25 +1,33 @@
-#include "platform/Application.h"
+#include "app/SorikaiApp.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
 namespace {
 
-// An application that only looks at the process it was started in.
-class ProbeApp : public CWinApp {
-public:
-    bool InitInstance() override
-    {
-        dumpable = prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
-        getrlimit(RLIMIT_CORE, &core);
-        return false;
-    }
+int g_dumpable = -1;
+rlimit g_core{RLIM_INFINITY, RLIM_INFINITY};
 
-    int dumpable = -1;
-    rlimit core{RLIM_INFINITY, RLIM_INFINITY};
-};
+// Looks at the process once the main window runs, then ends the window.
+void ProbeTheProcessOnceTheWindowRuns()
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (window == nullptr)
+            return;
+        timer->stop();
+        g_dumpable = prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+        getrlimit(RLIMIT_CORE, &g_core);
+        window->done(QDialog::Rejected);
+    });
+    timer->start(5);
+}
 
 } // namespace
 
@@ -29,13 +37,14 @@ private slots:
     void startedProcessIsKeptOutOfCoreDumps()
     {
         QCOMPARE(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 1);
+        qAddPreRoutine(ProbeTheProcessOnceTheWindowRuns);
         char name[] = "sorikai";
         char* argv[] = {name, nullptr};
-        ProbeApp app;
+        CSorikaiApp app;
         app.Run(1, argv);
-        QCOMPARE(app.dumpable, 0);
-        QCOMPARE(app.core.rlim_cur, rlim_t{0});
-        QCOMPARE(app.core.rlim_max, rlim_t{0});
+        QCOMPARE(g_dumpable, 0);
+        QCOMPARE(g_core.rlim_cur, rlim_t{0});
+        QCOMPARE(g_core.rlim_max, rlim_t{0});
     }
 };
 

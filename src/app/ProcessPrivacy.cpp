@@ -1,4 +1,4 @@
-#include "platform/ProcessPrivacy.h"
+#include "app/ProcessPrivacy.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
