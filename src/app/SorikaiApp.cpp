@@ -1,6 +1,5 @@
 #include "app/SorikaiApp.h"
 
-#include "app/ProcessPrivacy.h"
 #include "app/ToolkitSetUp.h"
 #include "ui/SorikaiDlg.h"
 
@@ -9,7 +8,6 @@
 
 int CSorikaiApp::Run(int argc, char** argv)
 {
-    KeepSecretsOutOfDumps();
     m_arguments = CaptureArguments(argc, argv);
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);

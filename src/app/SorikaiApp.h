@@ -6,7 +6,7 @@
 // The application: runs the main window once, holding the file named on the command line.
 class CSorikaiApp {
 public:
-    // Keeps the process out of core dumps, takes the arguments exactly as given, starts the
+    // Takes the arguments exactly as given, starts the
     // toolkit without them (the program has no switches, so a note named like one of the
     // toolkit's options, "-style" or "-reverse", is only ever a path) and runs InitInstance().
     // The process ends with 0 whatever the window ended with.
