@@ -5,7 +5,7 @@
 #include "crypto/AesGcm.h"
 #include "crypto/KeyDerivation.h"
 #include "crypto/NoteContainer.h"
-#include "platform/Application.h"
+#include "app/ToolkitSetUp.h"
 #include "editor/buffer/TextBuffer.h"
 #include "storage/FileRead.h"
 #include "storage/TextFileRead.h"
@@ -206,14 +206,13 @@ int Window(Phases& phases, ProbeKind kind, const std::string& path, const std::s
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
     (void)argc;
-    InitPlatform();
+    SetUpToolkit();
     phases.End("toolkit");
     QFontMetricsF(QApplication::font()).horizontalAdvance(QStringLiteral("日本語のメモ"));
     phases.End("fonts");
 
     ModalScript script;
     CSorikaiDlg window;
-    AfxSetMainWnd(&window);
     if (kind == ProbeKind::StartupRoute) {
         AnswerPassword(script, path, password);
         window.m_strStartupPath = QString::fromStdString(path);
@@ -233,7 +232,6 @@ int Window(Phases& phases, ProbeKind kind, const std::string& path, const std::s
     if (kind == ProbeKind::SaveAs || kind == ProbeKind::EncryptSave)
         Save(phases, window, script, kind == ProbeKind::EncryptSave, password);
     std::fflush(stdout);
-    AfxSetMainWnd(nullptr);
     // The run ends here: tearing the window down is no part of opening.
     std::_Exit(script.AllStepsUsed() ? 0 : 7);
 }

@@ -1,34 +1,25 @@
 #include "ui/SorikaiDlg.h"
 
 #include "crypto/NoteContainer.h"
-#include "platform/FileDialog.h"
+#include "dialogs/FileDialogs.h"
 #include "editor/view/TextEditor.h"
-#include "res/resource.h"
+#include "res/Texts.h"
 #include "text/LargeBuffer.h"
 #include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
-#include "ui/DocumentPaths.h"
+#include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
 #include "editor/view/QStringUnits.h"
 
 #include <utility>
 
-namespace {
-
-const char* const kOpenFilter =
-    "対応ファイル (*.txt;*.enc)|*.txt;*.enc|テキストファイル (*.txt)|*.txt|暗号化ファイル (*.enc)|*.enc|"
-    "すべてのファイル (*.*)|*.*||";
-const char* const kSaveAsFilter = "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*||";
-
-} // namespace
-
 void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 {
     // The field takes the decoded text over as it is: no copy, and a leading U+FEFF stays.
     EditField()->setText(std::move(text));
     m_strFilePath = path;
-    SetWindowText(path);
+    setWindowTitle(path);
     UpdateCharCount();
     // Written after the text went in, whatever the field reported about it.
     m_bModified = false;
@@ -37,13 +28,13 @@ void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 void CSorikaiDlg::DocumentSaved(const QString& path)
 {
     m_strFilePath = path;
-    SetWindowText(path);
+    setWindowTitle(path);
     m_bModified = false;
 }
 
 void CSorikaiDlg::OnFileNew()
 {
-    SetDlgItemText(IDC_EDIT_TEXT, QString());
+    EditField()->setText(QString());
     m_strFilePath.clear();
     m_bModified = true;
     UpdateCharCount();
@@ -51,21 +42,23 @@ void CSorikaiDlg::OnFileNew()
 
 void CSorikaiDlg::OnFileOpen()
 {
-    CFileDialog dialog(true, QString(), QString(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, QString::fromUtf8(kOpenFilter));
-    if (dialog.DoModal() == IDOK)
-        OpenChosenFile(dialog.GetPathName());
+    const QString path = ChooseFileToOpen(this, res::kOpenFilters);
+    if (!path.isEmpty())
+        OpenChosenFile(path);
 }
 
 void CSorikaiDlg::OpenChosenFile(const QString& path)
 {
     std::u16string text;
 
-    if (LowerAscii(CFileDialog::FileExtension(path)) == QStringLiteral("enc")) {
+    if (filekinds::OpenReadsEncryptedNote(Utf16View(path))) {
         std::vector<std::uint8_t> bytes;
-        if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes))
+        if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes)) {
+            ShowFileMessage(*failure);
             return;
-        CPasswordDlg password;
-        if (password.DoModal() != IDOK)
+        }
+        CPasswordDlg password(this);
+        if (password.DoModal() != QDialog::Accepted)
             return;
         if (!DecryptNote(bytes, Utf16View(password.m_strPassword), text)) {
             ShowMessage(msg::kDecryptFailed);
@@ -73,8 +66,10 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
         }
     } else {
         bool bUnreadable = false;
-        if (!ReadTextDocument(path, msg::kOpenFailed, text, bUnreadable))
+        if (const auto failure = ReadTextDocument(path, msg::kOpenFailed, text, bUnreadable)) {
+            ShowFileMessage(*failure);
             return;
+        }
         // An empty file opens as the empty text.
         if (bUnreadable) {
             ShowMessage(msg::kUnreadableEncoding);
@@ -86,16 +81,16 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
 
 void CSorikaiDlg::OnFileSaveAs()
 {
-    CFileDialog dialog(false, QStringLiteral("txt"), QStringLiteral("無題.txt"), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
-                       QString::fromUtf8(kSaveAsFilter));
-    if (dialog.DoModal() != IDOK)
+    const QString path = ChooseFileToSave(this, res::kSaveAsFilters, QStringLiteral("txt"), QString::fromUtf8(res::kUntitledFileName));
+    if (path.isEmpty())
         return;
-    const QString path = dialog.GetPathName();
 
     // Encoded from where the field holds the text: no other copy of it is made.
     std::vector<std::uint8_t> bytes = EncodeTextBytes(EditField()->buffer().Pieces());
-    const bool saved = SaveDocumentFile(path, bytes);
+    const std::optional<FileMessage> failure = SaveDocumentFile(path, bytes);
     WipeAndRelease(bytes);
-    if (saved)
+    if (failure)
+        ShowFileMessage(*failure);
+    else
         DocumentSaved(path);
 }
