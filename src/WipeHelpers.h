@@ -8,7 +8,10 @@
 //                            pages, wiped before release, never reallocated.
 // - crypto/SecretUtf8.h      EncodeSecretUtf8: a password or a note's text to UTF-8 straight into
 //                            SecureBytes.
-// - text/LargeBuffer.h       WipeAndRelease: a whole note's file bytes, read or encoded.
+// - text/LargeBuffer.h       WipeAndRelease: a whole note's file bytes, read or encoded;
+//                            WipeAndClear: a decoded text given up (a failed or abandoned decoding).
+// - storage/TextFileRead.h   ReadTextFile: the small buffer a text file is read through, wiped
+//                            when the reading ends.
 // - editor/buffer/SecretText.h
 //                            SecretText, WipeUnits: the field's text and its undo history; an old
 //                            block is wiped when the text moves to a larger one.
