@@ -8,7 +8,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
-((${#targets[@]})) || targets=(decode_text encode_text decrypt_note decrypt_earlier text_buffer text_editor)
+((${#targets[@]})) || targets=(decode_text encode_text decrypt_note decrypt_earlier text_buffer text_editor text_boundaries)
 
 run_one() {
   local name=$1 corpus=$build/fuzz/corpus/$1 findings=$build/fuzz/findings
