@@ -23,9 +23,10 @@ CPasswordDlg::CPasswordDlg(QWidget* parent) : CDialogEx(IDD_PASSWORD, parent)
 
 CPasswordDlg::~CPasswordDlg()
 {
-    // The field lets go of the typed text first, so that the copy here is the last one.
-    if (GetDlgItem(IDC_EDIT_PASSWORD) != nullptr)
-        SetDlgItemText(IDC_EDIT_PASSWORD, QString());
+    // The field lets go of the typed text first (wiping it when it held the only copy), so
+    // that the copy here is the last one.
+    if (auto* field = qobject_cast<CSingleLineEdit*>(GetDlgItem(IDC_EDIT_PASSWORD)))
+        field->ClearAndWipe();
     const WipedString wipe(m_strPassword);
 }
 

@@ -211,7 +211,8 @@ Pos PreviousWordStart(const TextBuffer& buffer, Pos pos)
     const TextBuffer::Line line = buffer.LineOf(pos);
     if (pos <= buffer.LineStart(line))
         return line > 0 ? buffer.LineEnd(line - 1) : pos;
-    const Segments words(buffer, pos, Rule::Word);
+    // The cell before pos: pos may be where one starts.
+    const Segments words(buffer, pos - 1, Rule::Word);
     Pos previous = words.Preceding(pos);
     while (previous > words.from() && words.SpaceAt(previous))
         previous = words.Preceding(previous);

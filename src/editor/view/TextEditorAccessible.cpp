@@ -71,15 +71,15 @@ public:
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return Unit(offset, type, start, end, view::UnitAt);
+        return AccessibleUnit(buffer(), offset, type, UnitSide::At, start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return Unit(offset, type, start, end, view::UnitBefore);
+        return AccessibleUnit(buffer(), offset, type, UnitSide::Before, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return Unit(offset, type, start, end, view::UnitAfter);
+        return AccessibleUnit(buffer(), offset, type, UnitSide::After, start, end);
     }
 
     // Geometry, in screen coordinates.
@@ -115,33 +115,8 @@ public:
     }
 
 private:
-    using UnitQuery = std::pair<Pos, Pos> (*)(const TextBuffer&, Pos, view::TextUnit);
-
     TextEditor* Edit() const { return static_cast<TextEditor*>(widget()); }
     const TextBuffer& buffer() const { return Edit()->buffer(); }
-
-    // Answered here for every kind, over a stretch of the offset's line: the toolkit's own
-    // answer reads the whole text and, for some texts, never returns.
-    QString Unit(int offset, QAccessible::TextBoundaryType type, int* start, int* end, UnitQuery query) const
-    {
-        const Pos at = std::clamp<Pos>(offset, 0, buffer().Length());
-        std::pair<Pos, Pos> range{0, buffer().Length()};
-        switch (type) {
-        case QAccessible::CharBoundary: range = query(buffer(), at, view::TextUnit::Character); break;
-        case QAccessible::WordBoundary: range = query(buffer(), at, view::TextUnit::Word); break;
-        case QAccessible::SentenceBoundary: range = query(buffer(), at, view::TextUnit::Sentence); break;
-        case QAccessible::LineBoundary:
-        case QAccessible::ParagraphBoundary: range = query(buffer(), at, view::TextUnit::Line); break;
-        case QAccessible::NoBoundary:
-            // The whole text, with nothing before or after it.
-            if (query != view::UnitAt)
-                range = query == view::UnitBefore ? std::pair<Pos, Pos>{0, 0} : std::pair{range.second, range.second};
-            break;
-        }
-        *start = static_cast<int>(range.first);
-        *end = static_cast<int>(range.second);
-        return view::TextSlice(buffer(), range.first, range.second);
-    }
 };
 
 QAccessibleInterface* TextEditorAccessibleFactory(const QString& /*className*/, QObject* object)
@@ -152,6 +127,31 @@ QAccessibleInterface* TextEditorAccessibleFactory(const QString& /*className*/, 
 }
 
 } // namespace
+
+QString AccessibleUnit(const TextBuffer& buffer, int offset, QAccessible::TextBoundaryType type, UnitSide side,
+                       int* start, int* end)
+{
+    const Pos at = std::clamp<Pos>(offset, 0, buffer.Length());
+    const auto query = side == UnitSide::At ? view::UnitAt : side == UnitSide::Before ? view::UnitBefore : view::UnitAfter;
+    std::pair<Pos, Pos> range{0, buffer.Length()};
+    switch (type) {
+    case QAccessible::CharBoundary: range = query(buffer, at, view::TextUnit::Character); break;
+    case QAccessible::WordBoundary: range = query(buffer, at, view::TextUnit::Word); break;
+    case QAccessible::SentenceBoundary: range = query(buffer, at, view::TextUnit::Sentence); break;
+    case QAccessible::LineBoundary:
+    case QAccessible::ParagraphBoundary: range = query(buffer, at, view::TextUnit::Line); break;
+    case QAccessible::NoBoundary:
+        // The whole text, with nothing before or after it.
+        if (side == UnitSide::Before)
+            range = {0, 0};
+        else if (side == UnitSide::After)
+            range = {range.second, range.second};
+        break;
+    }
+    *start = static_cast<int>(range.first);
+    *end = static_cast<int>(range.second);
+    return view::TextSlice(buffer, range.first, range.second);
+}
 
 void InstallTextEditorAccessibility()
 {
