@@ -90,22 +90,26 @@ Pos Move(const TextBuffer& buffer, Pos pos, bool forward, QTextLayout::CursorMod
     const int moved = forward ? layout.nextCursorPosition(index, mode) : layout.previousCursorPosition(index, mode);
     layout.setText(QString());
     WipeString(text);
-    return from + moved;
+    // The layout's stops in some scripts fall inside a surrogate pair; the caret never does.
+    const Pos stop = from + moved;
+    return SplitsUnits(buffer, stop) ? stop + (forward ? 1 : -1) : stop;
 }
 
-enum class Rule { Word, Sentence };
+enum class Rule { Character, Word, Sentence };
 
 // ICU's iterator for the rule, made once per thread for the user's locale; null if ICU has none.
 icu::BreakIterator* Iterator(Rule rule)
 {
-    thread_local std::unique_ptr<icu::BreakIterator> word;
-    thread_local std::unique_ptr<icu::BreakIterator> sentence;
-    std::unique_ptr<icu::BreakIterator>& slot = rule == Rule::Word ? word : sentence;
+    thread_local std::unique_ptr<icu::BreakIterator> iterators[3];
+    std::unique_ptr<icu::BreakIterator>& slot = iterators[static_cast<int>(rule)];
     if (!slot) {
         UErrorCode status = U_ZERO_ERROR;
         const icu::Locale locale(QLocale::system().name().toLatin1().constData());
-        slot.reset(rule == Rule::Word ? icu::BreakIterator::createWordInstance(locale, status)
-                                      : icu::BreakIterator::createSentenceInstance(locale, status));
+        switch (rule) {
+        case Rule::Character: slot.reset(icu::BreakIterator::createCharacterInstance(locale, status)); break;
+        case Rule::Word: slot.reset(icu::BreakIterator::createWordInstance(locale, status)); break;
+        case Rule::Sentence: slot.reset(icu::BreakIterator::createSentenceInstance(locale, status)); break;
+        }
         if (U_FAILURE(status))
             slot.reset();
     }
@@ -120,7 +124,7 @@ public:
     {
         const TextBuffer::Line line = buffer.LineOf(pos);
         std::tie(m_from, m_to) = CellAt(buffer, pos, buffer.LineStart(line), buffer.LineEnd(line),
-                                        rule == Rule::Word ? kWordCell : kSentenceCell);
+                                        rule == Rule::Sentence ? kSentenceCell : kWordCell);
         m_text = TextSlice(buffer, m_from, m_to);
         UErrorCode status = U_ZERO_ERROR;
         m_utext = utext_openUChars(nullptr, Units(), m_text.size(), &status);
@@ -235,10 +239,9 @@ std::pair<Pos, Pos> UnitAt(const TextBuffer& buffer, Pos pos, TextUnit unit)
     if (pos >= buffer.LineEnd(line))
         return line + 1 < buffer.LineCount() ? LineBreakAfter(buffer, line) : std::pair{pos, pos};
     switch (unit) {
-    case TextUnit::Character: {
-        const Pos end = NextGrapheme(buffer, pos);
-        return {PreviousGrapheme(buffer, end), end};
-    }
+    // The reader's characters are ICU's grapheme clusters: the layout's caret stops in some
+    // scripts depend on where it starts.
+    case TextUnit::Character: return Segments(buffer, pos, Rule::Character).At(pos);
     case TextUnit::Word: return WordAt(buffer, pos);
     default: return Segments(buffer, pos, Rule::Sentence).At(pos);
     }
