@@ -21,5 +21,7 @@
 // - editor/view/QStringUnits.h
 //                            WipeString, WipedString: a note or a password that a command copied
 //                            into a QString of its own, wiped however the command ends.
-// - ui/PasswordDlg.cpp       ~CPasswordDlg: the password field is emptied, then the dialog's copy
-//                            of the password is wiped.
+// - dialogs/SingleLineEdit.h CSingleLineEdit::ClearAndWipe: the password field's own text is
+//                            wiped once it lets go of it, and its undo history overwritten.
+// - ui/PasswordDlg.cpp       ~CPasswordDlg: the password field is emptied and wiped, then the
+//                            dialog's copy of the password is wiped.

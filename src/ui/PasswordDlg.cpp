@@ -26,8 +26,9 @@ CPasswordDlg::CPasswordDlg(QWidget* owner) : TemplateDialog(IDD_PASSWORD, owner)
 
 CPasswordDlg::~CPasswordDlg()
 {
-    // The field lets go of the typed text first, so that the copy here is the last one.
-    PasswordField()->setText(QString());
+    // The field lets go of the typed text first (wiping it when it held the only copy), so
+    // that the copy here is the last one.
+    PasswordField()->ClearAndWipe();
     const WipedString wipe(m_strPassword);
 }
 

@@ -6,6 +6,8 @@
 #include "ui/PasswordDlg.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTest>
 
@@ -128,35 +130,72 @@ private slots:
         QCOMPARE(Run(second, ModalScript::Cancel()), int(QDialog::Rejected));
     }
 
-    void maskedFieldIsClosedToInputMethods()
+    // Masked or shown, no input method is enabled or told any of the text (the toolkit's IBus
+    // plugin passes no hints, and the input method may learn what it is given); a password
+    // can still be pasted.
+    void passwordFieldIsClosedToInputMethodsAndTakesPastes()
+    {
+        CPasswordDlg dialog(nullptr);
+        dialog.Create();
+        dialog.show();
+        CSingleLineEdit* field = Field(&dialog);
+        field->setFocus();
+        const Qt::InputMethodHints hints =
+            Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+        for (bool shown : {false, true, false}) {
+            if (dialog.m_bShowPassword != shown)
+                dialog.OnBnClickedEye();
+            QCOMPARE(field->echoMode(), shown ? QLineEdit::Normal : QLineEdit::Password);
+            field->clear();
+            QApplication::clipboard()->setText(QStringLiteral("ひみつpw"));
+            QTest::keySequence(field, QKeySequence::Paste);
+            QCOMPARE(field->text(), QStringLiteral("ひみつpw"));
+            QVERIFY(!field->testAttribute(Qt::WA_InputMethodEnabled));
+            QCOMPARE(field->inputMethodHints() & hints, hints);
+            QCOMPARE(field->inputMethodQuery(Qt::ImEnabled).toBool(), false);
+            QCOMPARE(Qt::InputMethodHints(field->inputMethodQuery(Qt::ImHints).toInt()) & hints, hints);
+            for (Qt::InputMethodQuery query : {Qt::ImSurroundingText, Qt::ImCurrentSelection, Qt::ImTextBeforeCursor,
+                                               Qt::ImTextAfterCursor, Qt::ImCursorPosition, Qt::ImAnchorPosition})
+                QVERIFY2(!field->inputMethodQuery(query).isValid(), qPrintable(QString::number(query)));
+        }
+        QApplication::clipboard()->clear();
+    }
+
+    // The accessibility bridge sends text events, and answers questions about the text, only
+    // for an object with a text interface (events themselves cannot be caught offscreen, where
+    // accessibility is never active). Masked, the field has none; shown, it reads as text; and
+    // while the dialog empties it, even shown, it has none again.
+    void maskedPasswordNeverReachesAScreenReader()
     {
         CPasswordDlg dialog(nullptr);
         dialog.Create();
         CSingleLineEdit* field = Field(&dialog);
-        field->setText(QStringLiteral("ひみつpw"));
-        const Qt::InputMethodHints masked =
-            Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
-        const auto checkMasked = [&] {
-            QVERIFY(!field->testAttribute(Qt::WA_InputMethodEnabled));
-            QCOMPARE(field->inputMethodHints() & masked, masked);
-            QCOMPARE(field->inputMethodQuery(Qt::ImEnabled).toBool(), false);
-            QCOMPARE(Qt::InputMethodHints(field->inputMethodQuery(Qt::ImHints).toInt()) & masked, masked);
-            for (Qt::InputMethodQuery query : {Qt::ImSurroundingText, Qt::ImCurrentSelection, Qt::ImTextBeforeCursor,
-                                               Qt::ImTextAfterCursor, Qt::ImCursorPosition, Qt::ImAnchorPosition})
-                QVERIFY2(!field->inputMethodQuery(query).isValid(), qPrintable(QString::number(query)));
-        };
-        checkMasked();
-
-        // Shown on request: the input method may be used, and is still asked not to learn.
-        dialog.OnBnClickedEye();
-        QVERIFY(field->testAttribute(Qt::WA_InputMethodEnabled));
-        QVERIFY(!(field->inputMethodHints() & Qt::ImhHiddenText));
-        QVERIFY(field->inputMethodHints() & Qt::ImhSensitiveData);
-        QCOMPARE(field->inputMethodQuery(Qt::ImEnabled).toBool(), true);
-        QCOMPARE(field->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("ひみつpw"));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(field);
+        QTest::keyClicks(field, QStringLiteral("secret"));
+        QVERIFY(reader->state().passwordEdit);
+        QCOMPARE(reader->textInterface(), nullptr);
+        QCOMPARE(reader->text(QAccessible::Value), QString());
 
         dialog.OnBnClickedEye();
-        checkMasked();
+        QVERIFY(!reader->state().passwordEdit);
+        QAccessibleTextInterface* text = reader->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("secret"));
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), QStringLiteral("secret"));
+
+        QList<bool> readableWhileEmptied;
+        const QMetaObject::Connection watch = connect(field, &QLineEdit::textChanged, field, [&] {
+            readableWhileEmptied.append(reader->textInterface() != nullptr);
+        });
+        field->ClearAndWipe();
+        disconnect(watch);
+        QCOMPARE(field->text(), QString());
+        QVERIFY(!readableWhileEmptied.isEmpty());
+        QVERIFY(!readableWhileEmptied.contains(true));
+        QVERIFY(reader->textInterface() != nullptr);
+        // Nothing of the blanks that overwrite the field's history is left to undo.
+        QVERIFY(!field->isUndoAvailable());
     }
 
     void controlsHaveJapaneseAccessibleNames()
@@ -167,9 +206,6 @@ private slots:
         QCOMPARE(field->text(QAccessible::Name), QStringLiteral("パスワード"));
         QCOMPARE(field->role(), QAccessible::EditableText);
         QVERIFY(field->state().passwordEdit);
-        Field(&dialog)->setText(QStringLiteral("ひみつ"));
-        QVERIFY(!field->text(QAccessible::Value).contains(QStringLiteral("ひみつ")));
-        QVERIFY(!field->textInterface()->text(0, 3).contains(QStringLiteral("ひみつ")));
 
         QAccessibleInterface* eye = QAccessible::queryAccessibleInterface(Button(&dialog, IDC_BUTTON_EYE));
         QCOMPARE(eye->text(QAccessible::Name), QStringLiteral("パスワードを表示"));
