@@ -26,17 +26,16 @@ void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 {
     // The field takes the decoded text over as it is: no copy, and a leading U+FEFF stays.
     EditField()->setText(std::move(text));
-    m_strFilePath = path;
-    SetWindowText(path);
     UpdateCharCount();
     // Written after the text went in, whatever the field reported about it.
-    m_bModified = false;
+    DocumentSaved(path);
 }
 
 void CSorikaiDlg::DocumentSaved(const QString& path)
 {
     m_strFilePath = path;
     SetWindowText(path);
+    EditField()->setCopiesSecret(IsEncryptedNotePath(path));
     m_bModified = false;
 }
 
