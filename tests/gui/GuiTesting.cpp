@@ -30,17 +30,6 @@ QString MainWindow::countLabel() const
     return dlg.GetDlgItemText(IDC_STATIC_COUNT);
 }
 
-void TypeText(QWidget* widget, const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QString key = text.mid(i, 1);
-        if (text[i].isHighSurrogate() && i + 1 < text.size())
-            key = text.mid(i++, 2);
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
-        QApplication::sendEvent(widget, &press);
-    }
-}
-
 QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "EditorTesting.h"
 #include "ui/SorikaiDlg.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
-
-class TextEditor;
 
 // A main window set up as at start and shown, owning message boxes and dialogs.
 struct MainWindow {
@@ -18,9 +17,6 @@ struct MainWindow {
     TextEditor* edit() const;
     QString countLabel() const;
 };
-
-// Types text as key presses into the focused widget, a surrogate pair as one key.
-void TypeText(QWidget* widget, const QString& text);
 
 // A note container of text under password, as Encrypt-and-save writes it.
 QByteArray NoteBytes(const QString& text, const QString& password);
