@@ -1,20 +1,14 @@
-#include "ShownEditor.h"
+#include "EditorTesting.h"
 
 #include <QInputMethodEvent>
 #include <QTest>
 
 namespace {
 
-// An input-method event as the input context sends it: a reading with its caret at the end,
-// and a commit that may replace units around the caret.
-void SendInputMethod(QWidget* widget, const QString& preedit, const QString& commit, int replaceFrom = 0,
-                     int replaceLength = 0)
+// The middle of the character at pos, in viewport coordinates.
+QPoint At(const TextEditor& edit, TextEditor::Pos pos)
 {
-    QList<QInputMethodEvent::Attribute> attributes;
-    attributes.append({QInputMethodEvent::Cursor, static_cast<int>(preedit.size()), 1});
-    QInputMethodEvent event(preedit, attributes);
-    event.setCommitString(commit, replaceFrom, replaceLength);
-    QApplication::sendEvent(widget, &event);
+    return edit.characterRect(pos).center() - edit.viewport()->pos();
 }
 
 } // namespace
@@ -24,13 +18,14 @@ class TestEditorInputMethod : public QObject {
 private slots:
     void aReadingLandedByAClickIsNotInsertedAgain()
     {
-        ShownEditor field(QStringLiteral("abc def"));
-        TextEditor& edit = field.edit;
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("abc def"));
         edit.setSelection(3, 3);
         SendInputMethod(&edit, QStringLiteral("にほんご"), QString());
         // A click elsewhere asks the input method to land the reading: the client commits its
         // copy, and after the reset the engine commits the same again.
-        QTest::mouseClick(field.view(), Qt::LeftButton, {}, field.at(6));
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, At(edit, 6));
         SendInputMethod(&edit, QString(), QStringLiteral("にほんご"));
         SendInputMethod(&edit, QString(), QString());
         SendInputMethod(&edit, QString(), QStringLiteral("にほんご"));
@@ -47,11 +42,12 @@ private slots:
 
     void aReadingAClickAskedForLandsWhenOnlyTheEngineCommitsIt()
     {
-        ShownEditor field(QStringLiteral("abc def"));
-        TextEditor& edit = field.edit;
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("abc def"));
         edit.setSelection(3, 3);
         SendInputMethod(&edit, QStringLiteral("かな"), QString());
-        QTest::mouseClick(field.view(), Qt::LeftButton, {}, field.at(6));
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, At(edit, 6));
         // The reading is taken down first, then committed once.
         SendInputMethod(&edit, QString(), QString());
         SendInputMethod(&edit, QString(), QStringLiteral("かな"));
@@ -63,8 +59,9 @@ private slots:
 
     void aReadingOverASelectionTakesItsPlace()
     {
-        ShownEditor field(QStringLiteral("今日は日本語で"));
-        TextEditor& edit = field.edit;
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("今日は日本語で"));
         // Reconversion: the input method reads the selection and shows its reading instead.
         edit.setSelection(6, 3);
         QCOMPARE(edit.inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("日本語"));

@@ -1,4 +1,4 @@
-#include "ShownEditor.h"
+#include "EditorTesting.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,11 +9,6 @@
 
 namespace {
 
-void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(widget, key, modifiers);
-}
-
 const QString kSecretHint = QStringLiteral("x-kde-passwordManagerHint");
 
 } // namespace
@@ -23,24 +18,25 @@ class TestEditorKeys : public QObject {
 private slots:
     void bothRedoKeysRedoEvenWhereTheWindowBindsThem()
     {
-        ShownEditor field{QString()};
+        ShownEditor field;
         // A window's shortcut on the same keys does not take them from the field.
-        QShortcut windowRedo(QKeySequence(Qt::CTRL | Qt::Key_Y), &field.edit);
+        QShortcut windowRedo(QKeySequence(Qt::CTRL | Qt::Key_Y), field.edit());
         QSignalSpy stolen(&windowRedo, &QShortcut::activated);
-        QTest::keyClicks(&field.edit, QStringLiteral("abc"));
+        QTest::keyClicks(field.edit(), QStringLiteral("abc"));
         for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
-            Key(&field.edit, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(field.edit.text(), QString());
-            Key(&field.edit, redo.key(), redo.keyboardModifiers());
-            QCOMPARE(field.edit.text(), QStringLiteral("abc"));
+            Key(field.edit(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(field.edit()->text(), QString());
+            Key(field.edit(), redo.key(), redo.keyboardModifiers());
+            QCOMPARE(field.edit()->text(), QStringLiteral("abc"));
         }
         QCOMPARE(stolen.count(), 0);
     }
 
     void aRunOfBackspacesOrDeletesUndoesInOneStep()
     {
-        ShownEditor field(QStringLiteral("hello world"));
-        TextEditor& edit = field.edit;
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("hello world"));
         edit.setSelection(11, 11);
         for (int i = 0; i < 5; ++i)
             Key(&edit, Qt::Key_Backspace);
@@ -100,8 +96,9 @@ private slots:
         QFETCH(QString, cluster);
         QFETCH(QString, left);
         const QString text = QStringLiteral("x") + cluster + QStringLiteral("y");
-        ShownEditor field(text);
-        TextEditor& edit = field.edit;
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(text);
         edit.setSelection(1 + cluster.size(), 1 + cluster.size());
         Key(&edit, Qt::Key_Backspace);
         QCOMPARE(edit.text(), QStringLiteral("x") + left + QStringLiteral("y"));
@@ -115,8 +112,9 @@ private slots:
 
     void ctrlKDeletesToTheLineEnd()
     {
-        ShownEditor field(QStringLiteral("one two\r\nthree\r\n"));
-        TextEditor& edit = field.edit;
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("one two\r\nthree\r\n"));
         edit.setSelection(3, 3);
         Key(&edit, Qt::Key_K, Qt::ControlModifier);
         QCOMPARE(edit.text(), QStringLiteral("one\r\nthree\r\n"));
@@ -145,8 +143,9 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(int, rightGoes);
-        ShownEditor field(QStringLiteral("first\n") + line);
-        TextEditor& edit = field.edit;
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("first\n") + line);
         const int start = 6 + 4;
         edit.setSelection(start, start);
         const int xBefore = edit.characterRect(edit.caret()).x();
@@ -164,8 +163,9 @@ private slots:
 
     void copiesOfASecretTextAskForNoHistory()
     {
-        ShownEditor field(QStringLiteral("secret note"));
-        TextEditor& edit = field.edit;
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("secret note"));
         edit.setSelection(0, 6);
         Key(&edit, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(kSecretHint));
@@ -189,8 +189,9 @@ private slots:
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard->supportsSelection())
             QSKIP("no selection clipboard on this platform (run under X11)");
-        ShownEditor field(QStringLiteral("alpha beta"));
-        TextEditor& edit = field.edit;
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("alpha beta"));
         clipboard->setText(QStringLiteral("before"), QClipboard::Selection);
         edit.setSelection(0, 0);
         // While the key is held (presses without a release), nothing is offered per press.
