@@ -1,26 +1,17 @@
 #include "ui/SorikaiDlg.h"
 
 #include "crypto/NoteContainer.h"
-#include "platform/FileDialog.h"
+#include "dialogs/FileDialogs.h"
 #include "editor/view/TextEditor.h"
-#include "res/resource.h"
+#include "res/Texts.h"
 #include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
-#include "ui/DocumentPaths.h"
+#include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
 #include "editor/view/QStringUnits.h"
 
 #include <utility>
-
-namespace {
-
-const char* const kOpenFilter =
-    "対応ファイル (*.txt;*.enc)|*.txt;*.enc|テキストファイル (*.txt)|*.txt|暗号化ファイル (*.enc)|*.enc|"
-    "すべてのファイル (*.*)|*.*||";
-const char* const kSaveAsFilter = "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*||";
-
-} // namespace
 
 void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 {
@@ -34,14 +25,16 @@ void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 void CSorikaiDlg::DocumentSaved(const QString& path)
 {
     m_strFilePath = path;
-    SetWindowText(path);
-    EditField()->setCopiesSecret(IsEncryptedNotePath(path));
+    setWindowTitle(path);
+    // Copies from a note that was encrypted ask clipboard managers to keep no history of them.
+    EditField()->setCopiesSecret(filekinds::SavesBackAsEncryptedNote(Utf16View(path))
+                                 || filekinds::StartupOpenKind(Utf16View(path)) == filekinds::StartupKind::EarlierNote);
     m_bModified = false;
 }
 
 void CSorikaiDlg::OnFileNew()
 {
-    SetDlgItemText(IDC_EDIT_TEXT, QString());
+    EditField()->setText(QString());
     m_strFilePath.clear();
     m_bModified = true;
     UpdateCharCount();
@@ -49,9 +42,9 @@ void CSorikaiDlg::OnFileNew()
 
 void CSorikaiDlg::OnFileOpen()
 {
-    CFileDialog dialog(true, QString(), QString(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, QString::fromUtf8(kOpenFilter));
-    if (dialog.DoModal() == IDOK)
-        OpenChosenFile(dialog.GetPathName());
+    const QString path = ChooseFileToOpen(this, res::kOpenFilters);
+    if (!path.isEmpty())
+        OpenChosenFile(path);
 }
 
 void CSorikaiDlg::OpenChosenFile(const QString& path)
@@ -59,19 +52,23 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
     std::vector<std::uint8_t> bytes;
     std::u16string text;
 
-    if (LowerAscii(CFileDialog::FileExtension(path)) == QStringLiteral("enc")) {
-        if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes))
+    if (filekinds::OpenReadsEncryptedNote(Utf16View(path))) {
+        if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes)) {
+            ShowFileMessage(*failure);
             return;
-        CPasswordDlg password;
-        if (password.DoModal() != IDOK)
+        }
+        CPasswordDlg password(this);
+        if (password.DoModal() != QDialog::Accepted)
             return;
         if (!DecryptNote(bytes, Utf16View(password.m_strPassword), text)) {
             ShowMessage(msg::kDecryptFailed);
             return;
         }
     } else {
-        if (!ReadDocumentFile(path, msg::kOpenFailed, bytes))
+        if (const auto failure = ReadDocumentFile(path, msg::kOpenFailed, bytes)) {
+            ShowFileMessage(*failure);
             return;
+        }
         // An empty file opens as the empty text without decoding.
         if (!bytes.empty() && !DecodeTextBytes(bytes, text)) {
             ShowMessage(msg::kUnreadableEncoding);
@@ -85,12 +82,12 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
 void CSorikaiDlg::OnFileSaveAs()
 {
     const QString text = EditField()->text();
-    CFileDialog dialog(false, QStringLiteral("txt"), QStringLiteral("無題.txt"), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
-                       QString::fromUtf8(kSaveAsFilter));
-    if (dialog.DoModal() != IDOK)
+    const QString path = ChooseFileToSave(this, res::kSaveAsFilters, QStringLiteral("txt"), QString::fromUtf8(res::kUntitledFileName));
+    if (path.isEmpty())
         return;
-    const QString path = dialog.GetPathName();
 
-    if (SaveDocumentFile(path, EncodeTextBytes(Utf16View(text))))
+    if (const auto failure = SaveDocumentFile(path, EncodeTextBytes(Utf16View(text))))
+        ShowFileMessage(*failure);
+    else
         DocumentSaved(path);
 }

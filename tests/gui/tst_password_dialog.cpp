@@ -1,7 +1,7 @@
 #include "ModalScript.h"
 
-#include "platform/Application.h"
-#include "platform/SingleLineEdit.h"
+#include "app/ToolkitSetUp.h"
+#include "dialogs/SingleLineEdit.h"
 #include "res/resource.h"
 #include "ui/PasswordDlg.h"
 
@@ -13,12 +13,12 @@ namespace {
 
 CSingleLineEdit* Field(CPasswordDlg* dialog)
 {
-    return qobject_cast<CSingleLineEdit*>(dialog->GetDlgItem(IDC_EDIT_PASSWORD));
+    return dialog->Find<CSingleLineEdit>(IDC_EDIT_PASSWORD);
 }
 
-QPushButton* Button(CPasswordDlg* dialog, int id)
+QPushButton* Button(CPasswordDlg* dialog, const char* name)
 {
-    return qobject_cast<QPushButton*>(dialog->GetDlgItem(id));
+    return dialog->Find<QPushButton>(name);
 }
 
 // Runs one password dialog modally with the given step and returns its result.
@@ -46,62 +46,62 @@ int Run(CPasswordDlg& dialog, ModalScript::Step step)
 class TestPasswordDialog : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitPlatform(); }
+    void initTestCase() { SetUpToolkit(); }
 
     void templateLayout()
     {
-        CPasswordDlg dialog;
+        CPasswordDlg dialog(nullptr);
         dialog.Create();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("パスワード入力"));
-        QCOMPARE(Button(&dialog, IDOK)->text(), QStringLiteral("OK"));
-        QCOMPARE(Button(&dialog, IDCANCEL)->text(), QStringLiteral("キャンセル"));
-        QVERIFY(!Button(&dialog, IDOK)->isDefault());
-        QVERIFY(!Button(&dialog, IDOK)->autoDefault());
+        QCOMPARE(Button(&dialog, IDC_BUTTON_OK)->text(), QStringLiteral("OK"));
+        QCOMPARE(Button(&dialog, IDC_BUTTON_CANCEL)->text(), QStringLiteral("キャンセル"));
+        QVERIFY(!Button(&dialog, IDC_BUTTON_OK)->isDefault());
+        QVERIFY(!Button(&dialog, IDC_BUTTON_OK)->autoDefault());
         // Cancel stands one dialog unit lower than OK.
-        QVERIFY(Button(&dialog, IDCANCEL)->y() > Button(&dialog, IDOK)->y());
+        QVERIFY(Button(&dialog, IDC_BUTTON_CANCEL)->y() > Button(&dialog, IDC_BUTTON_OK)->y());
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     }
 
     void enterInTheFieldIsOkAndTakesTheTextExactly()
     {
-        CPasswordDlg dialog;
+        CPasswordDlg dialog(nullptr);
         const int result = Run(dialog, [](QWidget* widget) {
             auto* d = qobject_cast<CPasswordDlg*>(widget);
             QTest::keyClicks(Field(d), QStringLiteral("  pass word "));
             QTest::keyClick(Field(d), Qt::Key_Return);
         });
-        QCOMPARE(result, IDOK);
+        QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(dialog.m_strPassword, QStringLiteral("  pass word "));
     }
 
     void emptyPasswordIsAccepted()
     {
-        CPasswordDlg dialog;
-        QCOMPARE(Run(dialog, [](QWidget* w) { Button(qobject_cast<CPasswordDlg*>(w), IDOK)->click(); }), IDOK);
+        CPasswordDlg dialog(nullptr);
+        QCOMPARE(Run(dialog, [](QWidget* w) { Button(qobject_cast<CPasswordDlg*>(w), IDC_BUTTON_OK)->click(); }), int(QDialog::Accepted));
         QCOMPARE(dialog.m_strPassword, QString());
     }
 
     void cancelEscapeAndCloseBoxGiveCancel()
     {
         const std::vector<ModalScript::Step> ways = {
-            [](QWidget* w) { Button(qobject_cast<CPasswordDlg*>(w), IDCANCEL)->click(); },
+            [](QWidget* w) { Button(qobject_cast<CPasswordDlg*>(w), IDC_BUTTON_CANCEL)->click(); },
             [](QWidget* w) { QTest::keyClick(Field(qobject_cast<CPasswordDlg*>(w)), Qt::Key_Escape); },
             [](QWidget* w) { w->close(); },
         };
         for (const ModalScript::Step& way : ways) {
-            CPasswordDlg dialog;
+            CPasswordDlg dialog(nullptr);
             QCOMPARE(Run(dialog, [way](QWidget* w) {
                          QTest::keyClicks(Field(qobject_cast<CPasswordDlg*>(w)), QStringLiteral("secret"));
                          way(w);
                      }),
-                     IDCANCEL);
+                     QDialog::Rejected);
             QCOMPARE(dialog.m_strPassword, QString());
         }
     }
 
     void eyeButtonShowsAndHidesAndKeepsTheFocus()
     {
-        CPasswordDlg first;
+        CPasswordDlg first(nullptr);
         const int result = Run(first, [](QWidget* widget) {
             auto* d = qobject_cast<CPasswordDlg*>(widget);
             QTest::keyClicks(Field(d), QStringLiteral("abc"));
@@ -118,19 +118,19 @@ private slots:
             QTest::keyClick(d, Qt::Key_Return);
             QCOMPARE(Field(d)->text(), QStringLiteral("abc"));
             // OK in the shown state returns the same text.
-            Button(d, IDOK)->click();
+            Button(d, IDC_BUTTON_OK)->click();
         });
-        QCOMPARE(result, IDOK);
+        QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(first.m_strPassword, QStringLiteral("abc"));
 
         // A later run starts masked and empty again (checked by Run).
-        CPasswordDlg second;
-        QCOMPARE(Run(second, ModalScript::Cancel()), IDCANCEL);
+        CPasswordDlg second(nullptr);
+        QCOMPARE(Run(second, ModalScript::Cancel()), int(QDialog::Rejected));
     }
 
     void maskedFieldIsClosedToInputMethods()
     {
-        CPasswordDlg dialog;
+        CPasswordDlg dialog(nullptr);
         dialog.Create();
         CSingleLineEdit* field = Field(&dialog);
         field->setText(QStringLiteral("ひみつpw"));
@@ -161,7 +161,7 @@ private slots:
 
     void controlsHaveJapaneseAccessibleNames()
     {
-        CPasswordDlg dialog;
+        CPasswordDlg dialog(nullptr);
         dialog.Create();
         QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Field(&dialog));
         QCOMPARE(field->text(QAccessible::Name), QStringLiteral("パスワード"));

@@ -1,4 +1,4 @@
-#include "platform/SingleLineEdit.h"
+#include "dialogs/SingleLineEdit.h"
 
 #include <QProxyStyle>
 
