@@ -3,16 +3,6 @@
 #include <QInputMethodEvent>
 #include <QTest>
 
-namespace {
-
-// The middle of the character at pos, in viewport coordinates.
-QPoint At(const TextEditor& edit, TextEditor::Pos pos)
-{
-    return edit.characterRect(pos).center() - edit.viewport()->pos();
-}
-
-} // namespace
-
 class TestEditorInputMethod : public QObject {
     Q_OBJECT
 private slots:
@@ -25,7 +15,7 @@ private slots:
         SendInputMethod(&edit, QStringLiteral("にほんご"), QString());
         // A click elsewhere asks the input method to land the reading: the client commits its
         // copy, and after the reset the engine commits the same again.
-        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, At(edit, 6));
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, CharacterCentre(edit, 6));
         SendInputMethod(&edit, QString(), QStringLiteral("にほんご"));
         SendInputMethod(&edit, QString(), QString());
         SendInputMethod(&edit, QString(), QStringLiteral("にほんご"));
@@ -47,7 +37,7 @@ private slots:
         edit.setText(QStringLiteral("abc def"));
         edit.setSelection(3, 3);
         SendInputMethod(&edit, QStringLiteral("かな"), QString());
-        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, At(edit, 6));
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, CharacterCentre(edit, 6));
         // The reading is taken down first, then committed once.
         SendInputMethod(&edit, QString(), QString());
         SendInputMethod(&edit, QString(), QStringLiteral("かな"));

@@ -14,8 +14,7 @@ struct Mouse {
     TextEditor& edit;
 
     QWidget* view() { return edit.viewport(); }
-    // The middle of the character at pos, in viewport coordinates.
-    QPoint at(TextEditor::Pos pos) const { return edit.characterRect(pos).center() - edit.viewport()->pos(); }
+    QPoint at(TextEditor::Pos pos) const { return CharacterCentre(edit, pos); }
     void send(QEvent::Type type, QPoint point, Qt::MouseButtons held = Qt::LeftButton)
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
