@@ -18,17 +18,18 @@ void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 {
     // The field takes the decoded text over as it is: no copy, and a leading U+FEFF stays.
     EditField()->setText(std::move(text));
-    m_strFilePath = path;
-    setWindowTitle(path);
     UpdateCharCount();
     // Written after the text went in, whatever the field reported about it.
-    m_bModified = false;
+    DocumentSaved(path);
 }
 
 void CSorikaiDlg::DocumentSaved(const QString& path)
 {
     m_strFilePath = path;
     setWindowTitle(path);
+    // Copies from a note that was encrypted ask clipboard managers to keep no history of them.
+    EditField()->setCopiesSecret(filekinds::SavesBackAsEncryptedNote(Utf16View(path))
+                                 || filekinds::StartupOpenKind(Utf16View(path)) == filekinds::StartupKind::EarlierNote);
     m_bModified = false;
 }
 

@@ -35,6 +35,11 @@ void TypeText(QWidget* widget, const QString& text)
     }
 }
 
+QPoint CharacterCentre(const TextEditor& edit, TextEditor::Pos pos)
+{
+    return edit.characterRect(pos).center() - edit.viewport()->pos();
+}
+
 void SendInputMethod(QWidget* widget, const QString& preedit, const QString& commit, int replaceFrom,
                      int replaceLength, int preeditCursor)
 {

@@ -30,6 +30,9 @@ void TypeText(QWidget* widget, const QString& text);
 void SendInputMethod(QWidget* widget, const QString& preedit, const QString& commit, int replaceFrom = 0,
                      int replaceLength = 0, int preeditCursor = -1);
 
+// The middle of the character at pos, in the viewport's coordinates (where mouse events go).
+QPoint CharacterCentre(const TextEditor& edit, TextEditor::Pos pos);
+
 // Draws the field as it is shown, laying out the lines on screen.
 void Paint(TextEditor* edit);
 

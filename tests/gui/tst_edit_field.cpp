@@ -161,7 +161,7 @@ private slots:
     {
         QTest::addColumn<QString>("grapheme");
         QTest::newRow("family joined by ZWJ") << QStringLiteral("👨‍👩‍👧");
-        QTest::newRow("combining mark") << QStringLiteral("e\u0301");
+        QTest::newRow("variation sequence") << QStringLiteral("❤\uFE0F");
         QTest::newRow("surrogate pair") << QStringLiteral("😀");
         QTest::newRow("CR LF") << QStringLiteral("\r\n");
         QTest::newRow("flag") << QStringLiteral("🇯🇵");

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EditKind.h"
 #include "SecretText.h"
 
 // The undo history: each step holds the text an edit removed and the text it added, in memory
@@ -16,9 +17,10 @@ public:
         SecretText added;
     };
 
-    // Typing that goes on where the last typed step ended joins that step.
-    void Record(std::size_t position, SecretText&& removed, std::u16string_view added, bool typing);
-    void CloseStep() { m_typingOpen = false; }
+    // Typing that goes on where the last typed step ended joins that step; so does a Backspace
+    // just before a run of Backspaces, and a Delete where a run of Deletes took its text.
+    void Record(std::size_t position, SecretText&& removed, std::u16string_view added, EditKind kind);
+    void CloseStep() { m_open = EditKind::Other; }
     void Clear() noexcept;
 
     bool CanUndo() const { return m_done > 0; }
@@ -32,5 +34,7 @@ public:
 private:
     std::vector<Step> m_steps;
     std::size_t m_done = 0;  // steps applied; those after are the redo branch
-    bool m_typingOpen = false;
+    EditKind m_open = EditKind::Other;  // the run the last step may still take in
+
+    bool JoinsLast(std::size_t position, SecretText& removed, std::u16string_view added);
 };

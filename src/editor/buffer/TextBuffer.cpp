@@ -142,7 +142,7 @@ bool TextBuffer::Replace(Pos from, Pos to, std::u16string_view text, EditKind ki
         return false;
     SecretText removed = m_impl->CopyOut(start, end);
     m_impl->Apply(start, end, text);
-    m_impl->history.Record(start, std::move(removed), text, kind == EditKind::Typing);
+    m_impl->history.Record(start, std::move(removed), text, kind);
     return true;
 }
 

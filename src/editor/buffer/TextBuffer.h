@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "EditKind.h"
+
 // The edit field's text, kept exactly as it was given: every code unit, every kind of line
 // break, U+0000 and a leading U+FEFF included. It lives in memory that this class owns and
 // overwrites before freeing, the undo history too. Positions and lengths count UTF-16 code units.
@@ -25,9 +27,7 @@ public:
         Pos added = 0;    // units inserted at position
     };
 
-    // How an edit joins the history: typed text merges with the typing just before it into
-    // one undo step; everything else is a step of its own.
-    enum class EditKind { Typing, Other };
+    using EditKind = ::EditKind;
 
     TextBuffer();
     ~TextBuffer();

@@ -4,23 +4,35 @@
 
 namespace view {
 
+void StaleCommitFilter::CommitRequested(const QString& shownPreedit)
+{
+    m_requested = shownPreedit;
+    m_requestLanded = false;
+}
+
 bool StaleCommitFilter::IsStale(const QInputMethodEvent& event, const QString& shownPreedit)
 {
-    const bool noCommit = event.commitString().isEmpty() && event.replacementLength() == 0;
     if (!event.preeditString().isEmpty()) {
         m_cancelled.clear();
+        m_requested.clear();
         return false;
     }
-    if (noCommit) {
+    if (event.commitString().isEmpty() && event.replacementLength() == 0) {
         // The reading went away without landing: cancelled.
-        if (!shownPreedit.isEmpty())
+        if (!shownPreedit.isEmpty() && m_requested.isEmpty())
             m_cancelled = shownPreedit;
         return false;
     }
-    const bool stale = shownPreedit.isEmpty() && !m_cancelled.isEmpty() && event.commitString() == m_cancelled
-                    && event.replacementLength() == 0;
+    const QString& commit = event.commitString();
+    const bool repeat = shownPreedit.isEmpty() && event.replacementLength() == 0
+                     && ((!m_cancelled.isEmpty() && commit == m_cancelled) || (m_requestLanded && commit == m_requested));
     m_cancelled.clear();
-    return stale;
+    // The first commit of a requested reading lands; a second one, with no reading shown
+    // between them, is the engine repeating it.
+    m_requestLanded = !repeat && !m_requested.isEmpty() && commit == m_requested && !m_requestLanded;
+    if (!m_requestLanded)
+        m_requested.clear();
+    return repeat;
 }
 
 } // namespace view

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -244,11 +245,19 @@ void TextEditor::applyHistoryStep(const std::optional<TextBuffer::Change>& chang
     afterEdit();
 }
 
+QMimeData* TextEditor::selectionData() const
+{
+    auto* data = new QMimeData;
+    data->setText(view::TextSlice(m_buffer, selectionStart(), selectionEnd()));
+    if (m_copiesSecret)
+        data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    return data;
+}
+
 void TextEditor::copy() const
 {
-    if (selectionStart() == selectionEnd())
-        return;
-    QApplication::clipboard()->setText(view::TextSlice(m_buffer, selectionStart(), selectionEnd()));
+    if (selectionStart() != selectionEnd())
+        QApplication::clipboard()->setMimeData(selectionData());
 }
 
 void TextEditor::cut()

@@ -56,6 +56,9 @@ public:
     void copy() const;
     void paste();
     void selectAll();
+    // While the text is a secret (an encrypted note), what is copied or selected carries the
+    // hint that asks clipboard managers to keep no history of it.
+    void setCopiesSecret(bool secret) { m_copiesSecret = secret; }
 
     const TextBuffer& buffer() const { return m_buffer; }
     // Replaces [from, to) as a user's edit: caret after the new text, notifications sent.
@@ -89,6 +92,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -111,13 +115,24 @@ private:
     QString unitsForReader(const std::optional<TextBuffer::Change>& next) const;
     void applyHistoryStep(const std::optional<TextBuffer::Change>& change, QString&& removed);
     void notifyCaretMoved();
+    // The editing keys belong to the field even where a shortcut of the window uses them.
+    static bool isFieldShortcut(const QKeyEvent* key);
     bool handleEditKey(QKeyEvent* event);
+    void deleteToLineEnd();
     bool handleMoveKey(QKeyEvent* event);
     Pos verticalTarget(int lines) const;
     void insertMime(const QMimeData* mime, Pos at);
     void startSelectionDrag();
+    // After a double or triple click the drag goes on by words or lines.
+    enum class DragUnit { Character, Word, Line };
+    std::pair<Pos, Pos> lineAt(Pos pos) const;
+    void startUnitDrag(DragUnit unit, std::pair<Pos, Pos> range);
+    void extendMouseSelection();
+    void autoScroll();
     // X11's primary selection: what the mouse selected, pasted elsewhere by a middle click.
     void offerPrimarySelection();
+    // The selection as clipboard data, with the secret hint when the text is a secret.
+    QMimeData* selectionData() const;
     void pastePrimarySelection(Pos at);
     Pos clampPos(Pos pos) const;
 
@@ -147,8 +162,14 @@ private:
     QPoint m_pressPoint;
     bool m_pressInSelection = false;  // a press in the selection may become a drag of it
     bool m_selectingByMouse = false;
+    DragUnit m_dragUnit = DragUnit::Character;
+    std::pair<Pos, Pos> m_dragOrigin{0, 0};  // the word or line first selected by the clicks
+    QPoint m_dragPoint;                      // where the drag is held, in viewport coordinates
+    QBasicTimer m_autoScrollTimer;
     Pos m_dropCaret = -1;             // where a drag over the field would drop, or -1
     QBasicTimer m_tripleClickTimer;
     QPoint m_doubleClickPoint;
     std::pair<Pos, Pos> m_reportedSelection{0, 0};  // the selection a screen reader was last told of
+    QBasicTimer m_primaryOfferTimer;
+    bool m_copiesSecret = false;  // a selection made by keys is offered once it settles
 };

@@ -47,6 +47,11 @@ void TextEditor::inputMethodEvent(QInputMethodEvent* event)
     }
 
     const QString preedit = event->preeditString();
+    // A reading that starts over a selection replaces it (a reconversion, or typing over it):
+    // the selection goes as the reading appears, in the undo step its commit joins, and an
+    // input method that cancels a reconversion commits the original back.
+    if (!preedit.isEmpty() && m_preedit.isEmpty() && selectionStart() != selectionEnd())
+        replaceRange(selectionStart(), selectionEnd(), {}, TextBuffer::EditKind::Typing);
     QList<QTextLayout::FormatRange> formats;
     m_preeditCursor = static_cast<int>(preedit.size());
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {

@@ -1,5 +1,6 @@
 #include "editor/view/TextEditor.h"
 
+#include "editor/view/DisplayText.h"
 #include "editor/view/QStringUnits.h"
 #include "editor/view/TextBoundaries.h"
 
@@ -46,7 +47,105 @@ const MoveKey kMoveKeys[] = {
     {QKeySequence::SelectPreviousPage, Move::PreviousPage, true},
 };
 
+// How far into a line its direction is looked for.
+constexpr TextBuffer::Pos kDirectionReach = 256;
+
+// How long a selection made by keys waits for the key's release before it is offered as the
+// primary selection anyway.
+constexpr int kSelectionSettleMs = 400;
+
+bool Is(const QKeyEvent* event, QKeyCombination combination)
+{
+    return QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())) == combination;
+}
+
+// Both redo keys users know, whatever the platform's own binding is.
+bool IsRedo(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Redo) || Is(event, Qt::CTRL | Qt::Key_Y) || Is(event, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+// Ctrl+K, as the fields of X11 desktops have it.
+bool IsDeleteToLineEnd(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::DeleteEndOfLine) || Is(event, Qt::CTRL | Qt::Key_K);
+}
+
+bool IsCombiningMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+                   || category == QChar::Mark_Enclosing;
+    // Variation selectors and the keycap belong to a symbol, which goes whole.
+    const bool symbolPart = (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || c == 0x20E3;
+    return mark && !symbolPart;
+}
+
+// Where Backspace before pos starts deleting: a combining mark after a base letter goes alone
+// (how one diacritic or a voiced mark is mended), anything else as the whole cluster.
+TextBuffer::Pos BackspaceStart(const TextBuffer& buffer, TextBuffer::Pos pos)
+{
+    const TextBuffer::Pos cluster = view::PreviousGrapheme(buffer, pos);
+    if (pos - cluster < 2)
+        return cluster;
+    TextBuffer::Pos last = pos - 1;
+    char32_t c = buffer.At(last);
+    if (QChar::isLowSurrogate(c) && last - 1 > cluster && QChar::isHighSurrogate(buffer.At(last - 1))) {
+        --last;
+        c = QChar::surrogateToUcs4(buffer.At(last), static_cast<char16_t>(c));
+    }
+    return IsCombiningMark(c) ? last : cluster;
+}
+
+// A line whose first strong character is right-to-left runs from the right: there Right goes
+// back along the text and Left forward, as the toolkit's fields have it.
+bool StartsRightToLeft(const TextBuffer& buffer, TextBuffer::Line line)
+{
+    const TextBuffer::Pos from = buffer.LineStart(line);
+    QString head = view::TextSlice(buffer, from, std::min(buffer.LineEnd(line), from + kDirectionReach));
+    const bool rightToLeft = head.isRightToLeft();
+    WipeString(head);
+    return rightToLeft;
+}
+
+Move Mirrored(Move move)
+{
+    switch (move) {
+    case Move::NextChar: return Move::PreviousChar;
+    case Move::PreviousChar: return Move::NextChar;
+    case Move::NextWord: return Move::PreviousWord;
+    case Move::PreviousWord: return Move::NextWord;
+    default: return move;
+    }
+}
+
 } // namespace
+
+bool TextEditor::isFieldShortcut(const QKeyEvent* key)
+{
+    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste)
+        || key->matches(QKeySequence::Undo) || IsRedo(key) || key->matches(QKeySequence::SelectAll)
+        || IsDeleteToLineEnd(key) || (!key->text().isEmpty() && key->text()[0].isPrint());
+}
+
+void TextEditor::keyReleaseEvent(QKeyEvent* event)
+{
+    // A selection made by keys settles when the key comes up (held keys repeat without it).
+    if (!event->isAutoRepeat() && m_primaryOfferTimer.isActive()) {
+        m_primaryOfferTimer.stop();
+        offerPrimarySelection();
+    }
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void TextEditor::deleteToLineEnd()
+{
+    const TextBuffer::Line line = m_buffer.LineOf(m_caret);
+    const Pos end = m_buffer.LineEnd(line);
+    // At the end of a line the break goes, joining the next line.
+    const Pos to = m_caret < end ? end : (line + 1 < m_buffer.LineCount() ? m_buffer.LineStart(line + 1) : end);
+    replaceRange(std::min(m_anchor, m_caret), std::max(m_anchor, to), {});
+}
 
 void TextEditor::keyPressEvent(QKeyEvent* event)
 {
@@ -57,6 +156,8 @@ void TextEditor::keyPressEvent(QKeyEvent* event)
     }
     if (handleMoveKey(event) || handleEditKey(event)) {
         event->accept();
+        if (selectionStart() != selectionEnd())
+            m_primaryOfferTimer.start(kSelectionSettleMs, this);
         return;
     }
     const QString text = event->text();
@@ -73,7 +174,7 @@ bool TextEditor::handleEditKey(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Undo))
         undo();
-    else if (event->matches(QKeySequence::Redo))
+    else if (IsRedo(event))
         redo();
     else if (event->matches(QKeySequence::Cut))
         cut();
@@ -83,6 +184,8 @@ bool TextEditor::handleEditKey(QKeyEvent* event)
         paste();
     else if (event->matches(QKeySequence::SelectAll))
         selectAll();
+    else if (IsDeleteToLineEnd(event))
+        deleteToLineEnd();
     else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         // Shift+Enter too starts a line with the text's own break.
         replaceRange(selectionStart(), selectionEnd(), Utf16View(m_lineBreak));
@@ -95,9 +198,9 @@ bool TextEditor::handleEditKey(QKeyEvent* event)
     else if (event->matches(QKeySequence::DeleteEndOfWord))
         replaceRange(m_caret, view::NextWordStart(m_buffer, m_caret), {});
     else if (event->key() == Qt::Key_Backspace)
-        replaceRange(view::PreviousGrapheme(m_buffer, m_caret), m_caret, {});
+        replaceRange(BackspaceStart(m_buffer, m_caret), m_caret, {}, TextBuffer::EditKind::DeleteBackward);
     else if (event->key() == Qt::Key_Delete)
-        replaceRange(m_caret, view::NextGrapheme(m_buffer, m_caret), {});
+        replaceRange(m_caret, view::NextGrapheme(m_buffer, m_caret), {}, TextBuffer::EditKind::DeleteForward);
     else
         return false;
     return true;
@@ -112,7 +215,9 @@ bool TextEditor::handleMoveKey(QKeyEvent* event)
     const TextBuffer::Line line = m_buffer.LineOf(m_caret);
     const int page = visibleLineCount();
     Pos target = m_caret;
-    switch (found->move) {
+    const bool sideways = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    const Move move = sideways && StartsRightToLeft(m_buffer, line) ? Mirrored(found->move) : found->move;
+    switch (move) {
     case Move::NextChar:
         // Without Shift an arrow first collapses the selection to its side.
         target = !found->select && selectionStart() != selectionEnd() ? selectionEnd() : view::NextGrapheme(m_buffer, m_caret);
@@ -130,8 +235,8 @@ bool TextEditor::handleMoveKey(QKeyEvent* event)
     case Move::PreviousLine:
     case Move::NextPage:
     case Move::PreviousPage: {
-        const int lines = found->move == Move::NextLine ? 1 : found->move == Move::PreviousLine ? -1
-                        : found->move == Move::NextPage ? page : -page;
+        const int lines = move == Move::NextLine ? 1 : move == Move::PreviousLine ? -1
+                        : move == Move::NextPage ? page : -page;
         const qreal x = m_desiredX >= 0 ? m_desiredX : m_layouts.X(line, m_caret);
         const TextBuffer::Line targetLine = std::clamp<TextBuffer::Line>(line + lines, 0, m_buffer.LineCount() - 1);
         // On the first or last line already, the move goes to that end of the text.
@@ -139,7 +244,7 @@ bool TextEditor::handleMoveKey(QKeyEvent* event)
             target = lines < 0 ? 0 : m_buffer.Length();
         else
             target = clampPos(m_layouts.Visible(targetLine, x, x + 1).PosAtX(x));
-        if (found->move == Move::NextPage || found->move == Move::PreviousPage)
+        if (move == Move::NextPage || move == Move::PreviousPage)
             verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
         moveCaret(target, found->select);
         m_desiredX = x;

@@ -14,12 +14,24 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyleHints>
+
+#include <algorithm>
+
+namespace {
+
+// A drag held outside the field scrolls it on this beat, by more the further out it is.
+constexpr int kAutoScrollMs = 50;
+
+} // namespace
 
 void TextEditor::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_preedit.isEmpty())
+    if (!m_preedit.isEmpty()) {
+        m_staleCommit.CommitRequested(m_preedit);
         QGuiApplication::inputMethod()->commit();
+    }
     const QPoint point = event->position().toPoint() + viewport()->pos();
     const Pos pos = positionAt(point);
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
@@ -33,11 +45,8 @@ void TextEditor::mousePressEvent(QMouseEvent* event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (m_tripleClickTimer.isActive()
         && (point - m_doubleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
-        const TextBuffer::Line line = m_buffer.LineOf(pos);
-        const Pos end = line + 1 < m_buffer.LineCount() ? m_buffer.LineStart(line + 1) : m_buffer.Length();
-        selectRange(m_buffer.LineStart(line), end);
         m_tripleClickTimer.stop();
-        offerPrimarySelection();
+        startUnitDrag(DragUnit::Line, lineAt(pos));
         return;
     }
     m_pressPoint = point;
@@ -45,6 +54,7 @@ void TextEditor::mousePressEvent(QMouseEvent* event)
     if (m_pressInSelection)
         return;
     m_selectingByMouse = true;
+    m_dragUnit = DragUnit::Character;
     moveCaret(pos, shift);
 }
 
@@ -58,12 +68,19 @@ void TextEditor::mouseMoveEvent(QMouseEvent* event)
         }
         return;
     }
-    if (m_selectingByMouse && (event->buttons() & Qt::LeftButton))
-        moveCaret(positionAt(point), true);
+    if (!m_selectingByMouse || !(event->buttons() & Qt::LeftButton))
+        return;
+    m_dragPoint = event->position().toPoint();
+    extendMouseSelection();
+    if (viewport()->rect().contains(m_dragPoint))
+        m_autoScrollTimer.stop();
+    else if (!m_autoScrollTimer.isActive())
+        m_autoScrollTimer.start(kAutoScrollMs, this);
 }
 
 void TextEditor::mouseReleaseEvent(QMouseEvent* event)
 {
+    m_autoScrollTimer.stop();
     // A click in the selection that did not become a drag places the caret.
     if (m_pressInSelection)
         moveCaret(positionAt(event->position().toPoint() + viewport()->pos()), false);
@@ -78,19 +95,71 @@ void TextEditor::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_doubleClickPoint = event->position().toPoint() + viewport()->pos();
-    const auto [start, end] = view::WordAt(m_buffer, positionAt(m_doubleClickPoint));
-    selectRange(start, end);
-    m_selectingByMouse = false;
     m_pressInSelection = false;
+    startUnitDrag(DragUnit::Word, view::WordAt(m_buffer, positionAt(m_doubleClickPoint)));
     m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
+}
+
+std::pair<TextEditor::Pos, TextEditor::Pos> TextEditor::lineAt(Pos pos) const
+{
+    const TextBuffer::Line line = m_buffer.LineOf(pos);
+    return {m_buffer.LineStart(line), line + 1 < m_buffer.LineCount() ? m_buffer.LineStart(line + 1) : m_buffer.Length()};
+}
+
+void TextEditor::startUnitDrag(DragUnit unit, std::pair<Pos, Pos> range)
+{
+    m_dragUnit = unit;
+    m_dragOrigin = range;
+    m_selectingByMouse = true;
+    selectRange(range.first, range.second);
     offerPrimarySelection();
+}
+
+void TextEditor::extendMouseSelection()
+{
+    // Held outside, the selection reaches the edge of what is shown; the timer scrolls on.
+    const QRect shown = viewport()->rect();
+    const QPoint inside(std::clamp(m_dragPoint.x(), shown.left(), shown.right()),
+                        std::clamp(m_dragPoint.y(), lineTop(firstVisibleLine()), shown.bottom()));
+    const Pos pos = positionAt(inside + viewport()->pos());
+    if (m_dragUnit == DragUnit::Character) {
+        selectRange(m_anchor, pos);
+        return;
+    }
+    // By words or lines: the unit first chosen stays selected, and the one under the pointer
+    // is taken whole.
+    const auto [start, end] = m_dragUnit == DragUnit::Word ? view::WordAt(m_buffer, pos) : lineAt(pos);
+    if (start < m_dragOrigin.first)
+        selectRange(m_dragOrigin.second, start);
+    else
+        selectRange(m_dragOrigin.first, std::max(end, m_dragOrigin.second));
+}
+
+void TextEditor::autoScroll()
+{
+    const QRect shown = viewport()->rect();
+    const int above = shown.top() - m_dragPoint.y();
+    const int below = m_dragPoint.y() - shown.bottom();
+    const int left = shown.left() - m_dragPoint.x();
+    const int right = m_dragPoint.x() - shown.right();
+    const int lineHeight = std::max(1, fontMetrics().lineSpacing());
+    if (above > 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - 1 - above / lineHeight);
+    else if (below > 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + 1 + below / lineHeight);
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (left > 0)
+        horizontal->setValue(horizontal->value() - horizontal->singleStep() - left);
+    else if (right > 0)
+        horizontal->setValue(horizontal->value() + horizontal->singleStep() + right);
+    extendMouseSelection();
 }
 
 void TextEditor::offerPrimarySelection()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (selectionStart() != selectionEnd() && clipboard->supportsSelection())
-        clipboard->setText(view::TextSlice(m_buffer, selectionStart(), selectionEnd()), QClipboard::Selection);
+        clipboard->setMimeData(selectionData(), QClipboard::Selection);
 }
 
 void TextEditor::pastePrimarySelection(Pos at)

@@ -189,12 +189,9 @@ bool TextEditor::event(QEvent* event)
             return true;
         }
     }
-    // The editing keys belong to the field even where a shortcut uses them.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste)
-            || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
-            || key->matches(QKeySequence::SelectAll) || (!key->text().isEmpty() && key->text()[0].isPrint())) {
+        if (isFieldShortcut(key)) {
             event->accept();
             return true;
         }
@@ -243,6 +240,15 @@ void TextEditor::timerEvent(QTimerEvent* event)
     }
     if (event->timerId() == m_tripleClickTimer.timerId()) {
         m_tripleClickTimer.stop();
+        return;
+    }
+    if (event->timerId() == m_primaryOfferTimer.timerId()) {
+        m_primaryOfferTimer.stop();
+        offerPrimarySelection();
+        return;
+    }
+    if (event->timerId() == m_autoScrollTimer.timerId()) {
+        autoScroll();
         return;
     }
     QAbstractScrollArea::timerEvent(event);

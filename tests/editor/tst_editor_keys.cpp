@@ -1,0 +1,218 @@
+#include "EditorTesting.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kSecretHint = QStringLiteral("x-kde-passwordManagerHint");
+
+} // namespace
+
+class TestEditorKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void bothRedoKeysRedoEvenWhereTheWindowBindsThem()
+    {
+        ShownEditor field;
+        // A window's shortcut on the same keys does not take them from the field.
+        QShortcut windowRedo(QKeySequence(Qt::CTRL | Qt::Key_Y), field.edit());
+        QSignalSpy stolen(&windowRedo, &QShortcut::activated);
+        QTest::keyClicks(field.edit(), QStringLiteral("abc"));
+        for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+            Key(field.edit(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(field.edit()->text(), QString());
+            Key(field.edit(), redo.key(), redo.keyboardModifiers());
+            QCOMPARE(field.edit()->text(), QStringLiteral("abc"));
+        }
+        QCOMPARE(stolen.count(), 0);
+    }
+
+    void aRunOfBackspacesOrDeletesUndoesInOneStep()
+    {
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("hello world"));
+        edit.setSelection(11, 11);
+        for (int i = 0; i < 5; ++i)
+            Key(&edit, Qt::Key_Backspace);
+        QCOMPARE(edit.text(), QStringLiteral("hello "));
+        Key(&edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit.text(), QStringLiteral("hello world"));
+        QCOMPARE(edit.caret(), 11);
+        Key(&edit, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(edit.text(), QStringLiteral("hello "));
+
+        edit.setText(QStringLiteral("hello world"));
+        edit.setSelection(0, 0);
+        for (int i = 0; i < 6; ++i)
+            Key(&edit, Qt::Key_Delete);
+        QCOMPARE(edit.text(), QStringLiteral("world"));
+        Key(&edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit.text(), QStringLiteral("hello world"));
+        QVERIFY(!edit.buffer().CanUndo());
+
+        // Typing, a run of Backspaces, a caret move and Backspaces again: each its own step;
+        // a Delete after Backspaces is a new run too.
+        edit.setText(QStringLiteral("ab"));
+        edit.setSelection(2, 2);
+        QTest::keyClicks(&edit, QStringLiteral("xyz"));
+        Key(&edit, Qt::Key_Backspace);
+        Key(&edit, Qt::Key_Backspace);
+        Key(&edit, Qt::Key_Left);
+        Key(&edit, Qt::Key_Backspace);
+        Key(&edit, Qt::Key_Delete);
+        QCOMPARE(edit.text(), QStringLiteral("a"));
+        const QStringList steps = {QStringLiteral("ax"), QStringLiteral("abx"), QStringLiteral("abxyz"), QStringLiteral("ab")};
+        for (const QString& text : steps) {
+            Key(&edit, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(edit.text(), text);
+        }
+    }
+
+    void backspaceTakesTheLastMarkButSymbolsWhole_data()
+    {
+        QTest::addColumn<QString>("cluster");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("acute accent") << QStringLiteral("e\u0301") << QStringLiteral("e");
+        QTest::newRow("two marks") << QStringLiteral("e\u0323\u0302") << QStringLiteral("e\u0323");
+        QTest::newRow("voiced mark on kana") << QStringLiteral("か\u3099") << QStringLiteral("か");
+        QTest::newRow("mark outside the BMP") << QStringLiteral("a\U0001D165") << QStringLiteral("a");
+        QTest::newRow("emoji presentation") << QStringLiteral("❤\uFE0F") << QString();
+        QTest::newRow("text presentation") << QStringLiteral("☺\uFE0E") << QString();
+        QTest::newRow("ideographic variation") << QStringLiteral("葛\U000E0100") << QString();
+        QTest::newRow("keycap") << QStringLiteral("1\uFE0F\u20E3") << QString();
+        QTest::newRow("flag") << QStringLiteral("🇯🇵") << QString();
+        QTest::newRow("skin tone") << QStringLiteral("👍🏽") << QString();
+        QTest::newRow("family") << QStringLiteral("👨‍👩‍👧") << QString();
+    }
+
+    void backspaceTakesTheLastMarkButSymbolsWhole()
+    {
+        QFETCH(QString, cluster);
+        QFETCH(QString, left);
+        const QString text = QStringLiteral("x") + cluster + QStringLiteral("y");
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(text);
+        edit.setSelection(1 + cluster.size(), 1 + cluster.size());
+        Key(&edit, Qt::Key_Backspace);
+        QCOMPARE(edit.text(), QStringLiteral("x") + left + QStringLiteral("y"));
+        QCOMPARE(edit.caret(), 1 + left.size());
+        // Delete takes the whole cluster.
+        edit.setText(text);
+        edit.setSelection(1, 1);
+        Key(&edit, Qt::Key_Delete);
+        QCOMPARE(edit.text(), QStringLiteral("xy"));
+    }
+
+    void ctrlKDeletesToTheLineEnd()
+    {
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("one two\r\nthree\r\n"));
+        edit.setSelection(3, 3);
+        Key(&edit, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(edit.text(), QStringLiteral("one\r\nthree\r\n"));
+        // At the line's end the break goes.
+        Key(&edit, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(edit.text(), QStringLiteral("onethree\r\n"));
+        Key(&edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit.text(), QStringLiteral("one\r\nthree\r\n"));
+        // On the last, empty line there is nothing to take.
+        edit.setSelection(edit.textLength(), edit.textLength());
+        Key(&edit, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(edit.text(), QStringLiteral("one\r\nthree\r\n"));
+    }
+
+    void arrowsGoTheWayALineRuns_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("rightGoes");
+        QTest::newRow("left to right") << QStringLiteral("abcdef") << 1;
+        QTest::newRow("right to left") << QStringLiteral("שלום עולם") << -1;
+        QTest::newRow("right to left after digits") << QStringLiteral("12 שלום abc") << -1;
+        QTest::newRow("Arabic") << QStringLiteral("مرحبا بالعالم") << -1;
+    }
+
+    void arrowsGoTheWayALineRuns()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, rightGoes);
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("first\n") + line);
+        const int start = 6 + 4;
+        edit.setSelection(start, start);
+        const int xBefore = edit.characterRect(edit.caret()).x();
+        Key(&edit, Qt::Key_Right);
+        QCOMPARE(edit.caret(), start + rightGoes);
+        // Right moves the caret to the right on screen.
+        QVERIFY(edit.characterRect(edit.caret()).x() > xBefore);
+        Key(&edit, Qt::Key_Left);
+        Key(&edit, Qt::Key_Left);
+        QCOMPARE(edit.caret(), start - rightGoes);
+        Key(&edit, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(edit.anchor(), start - rightGoes);
+        QCOMPARE(edit.caret(), start);
+    }
+
+    void copiesOfASecretTextAskForNoHistory()
+    {
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("secret note"));
+        edit.setSelection(0, 6);
+        Key(&edit, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(kSecretHint));
+        edit.setCopiesSecret(true);
+        Key(&edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("secret"));
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(kSecretHint), QByteArray("secret"));
+        edit.setSelection(7, 11);
+        Key(&edit, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("note"));
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(kSecretHint), QByteArray("secret"));
+        edit.setCopiesSecret(false);
+        edit.setSelection(0, 6);
+        Key(&edit, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(kSecretHint));
+    }
+
+    // Runs on a display with a selection clipboard (X11); the offscreen platform has none.
+    void aKeyboardSelectionIsOfferedAsPrimaryWhenItSettles()
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection())
+            QSKIP("no selection clipboard on this platform (run under X11)");
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("alpha beta"));
+        clipboard->setText(QStringLiteral("before"), QClipboard::Selection);
+        edit.setSelection(0, 0);
+        // While the key is held (presses without a release), nothing is offered per press.
+        QTest::keyPress(&edit, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyPress(&edit, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("before"));
+        QTest::keyRelease(&edit, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("al"));
+        // Without a release it is offered after a pause.
+        QTest::keyPress(&edit, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("al"));
+        QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("alpha beta"));
+        edit.setSelection(0, 0);
+        clipboard->setText(QStringLiteral("before"), QClipboard::Selection);
+        edit.setCopiesSecret(true);
+        Key(&edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("alpha beta"));
+        QCOMPARE(clipboard->mimeData(QClipboard::Selection)->data(kSecretHint), QByteArray("secret"));
+        QVERIFY(clipboard->text() != QStringLiteral("alpha beta"));
+    }
+};
+
+QTEST_MAIN(TestEditorKeys)
+#include "tst_editor_keys.moc"
