@@ -4,6 +4,27 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace {
+
+// The edited field draws and places every position as a field given its text anew does.
+void DrawnAsIfFresh(TextEditor& edited)
+{
+    TextEditor fresh;
+    fresh.resize(300, 150);
+    fresh.setText(edited.text());
+    TextEditor empty;
+    empty.resize(300, 150);
+    QVERIFY(empty.viewport()->grab().toImage() != fresh.viewport()->grab().toImage());
+    QCOMPARE(edited.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
+    // Every position after the edit is found where it is drawn, on later lines too.
+    for (int pos = 0; pos <= edited.textLength(); ++pos) {
+        QCOMPARE(edited.characterRect(pos), fresh.characterRect(pos));
+        QCOMPARE(edited.positionAt(edited.characterRect(pos).center()), fresh.positionAt(fresh.characterRect(pos).center()));
+    }
+}
+
+} // namespace
+
 class TestEditorLayout : public QObject {
     Q_OBJECT
 private slots:
@@ -33,18 +54,31 @@ private slots:
         edited.replaceSelection(inserted);
         edited.setSelection(0, 0);
 
-        TextEditor fresh;
-        fresh.resize(300, 150);
-        fresh.setText(edited.text());
-        TextEditor empty;
-        empty.resize(300, 150);
-        QVERIFY(empty.viewport()->grab().toImage() != fresh.viewport()->grab().toImage());
-        QCOMPARE(edited.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
-        // Every position after the edit is found where it is drawn, on later lines too.
-        for (int pos = 0; pos <= edited.textLength(); ++pos) {
-            QCOMPARE(edited.characterRect(pos), fresh.characterRect(pos));
-            QCOMPARE(edited.positionAt(edited.characterRect(pos).center()), fresh.positionAt(fresh.characterRect(pos).center()));
-        }
+        DrawnAsIfFresh(edited);
+    }
+
+    // Undo and redo put back lines the way the edit changed them.
+    void undoAndRedoRedrawEveryLineTheyTouch_data() { editsRedrawEveryLineTheyTouch_data(); }
+
+    void undoAndRedoRedrawEveryLineTheyTouch()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, inserted);
+        TextEditor edited;
+        edited.resize(300, 150);
+        edited.setText(text);
+        edited.setSelection(from, to);
+        edited.replaceSelection(inserted);
+        Paint(&edited);
+        edited.undo();
+        edited.setSelection(0, 0);
+        DrawnAsIfFresh(edited);
+        Paint(&edited);
+        edited.redo();
+        edited.setSelection(0, 0);
+        DrawnAsIfFresh(edited);
     }
 
     void longLineScrollsSidewaysAtEveryWidth()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,17 @@ public:
         Pos position = 0;
         Pos removed = 0;  // units removed at position
         Pos added = 0;    // units inserted at position
+    };
+
+    // What an edit did to the lines, for a view that keeps something per line (KTextEditor's
+    // fromLine, toLine, shift): lines [fromLine, toLine] of the text now are new or changed;
+    // those before are as they were; each later line is the line `shift` lines before it was,
+    // its units moved by units.added - units.removed. Replacing the whole text makes every line new.
+    struct EditedLines {
+        Line fromLine = 0;
+        Line toLine = 0;
+        Line shift = 0;
+        Change units;
     };
 
     // How an edit joins the history: typed text merges with the typing just before it into
@@ -61,6 +73,9 @@ public:
     std::optional<Change> Redo();
     // The next edit starts a new undo step even if it is typing (the caret moved, say).
     void CloseUndoStep();
+
+    // Told after every change of the text (edits, undo, redo, the whole text replaced).
+    void SetEditListener(std::function<void(const EditedLines&)> listener);
 
 private:
     struct Impl;

@@ -85,17 +85,25 @@ void LineLayouts::Clear()
     m_widest = 0;
 }
 
-void LineLayouts::Invalidate(Line line, bool linesChanged, Pos added)
+void LineLayouts::Follow(const TextBuffer::EditedLines& edited)
 {
-    if (linesChanged) {
-        std::erase_if(m_lines, [line](const auto& entry) { return entry.first >= line; });
+    // All the text new: nothing measured before holds.
+    if (edited.units.position == 0 && edited.units.added == m_buffer.Length()) {
+        Clear();
         return;
     }
-    m_lines.erase(line);
-    for (auto& [laidLine, laid] : m_lines) {
-        if (laidLine > line)
-            laid->Shift(added);
+    const Line lastBefore = edited.toLine - edited.shift;  // the last touched line, as numbered before
+    const Pos moved = edited.units.added - edited.units.removed;
+    std::unordered_map<Line, std::unique_ptr<LaidLine>> kept;
+    for (auto& [line, laid] : m_lines) {
+        if (line < edited.fromLine) {
+            kept.emplace(line, std::move(laid));
+        } else if (line > lastBefore) {
+            laid->Shift(moved);
+            kept.emplace(line + edited.shift, std::move(laid));
+        }
     }
+    m_lines = std::move(kept);
 }
 
 void LineLayouts::KeepOnly(Line first, Line last, Line alsoKeep)

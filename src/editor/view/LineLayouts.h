@@ -63,9 +63,9 @@ public:
     // The input method's text shown at pos, or none when text is empty.
     void SetPreedit(Pos pos, const QString& text, const QList<QTextLayout::FormatRange>& formats);
 
-    // After an edit: that line is laid out again, and with linesChanged every line after it;
-    // otherwise the later lines keep their layouts, moved by the units the edit added.
-    void Invalidate(Line line, bool linesChanged, Pos added = 0);
+    // Follows an edit the buffer reports: the lines it touched are laid out again when next
+    // asked for, later lines keep their layouts, moved along.
+    void Follow(const TextBuffer::EditedLines& edited);
     void KeepOnly(Line first, Line last, Line alsoKeep);
     // Drops every layout and the measured widths (text or font replaced).
     void Clear();
