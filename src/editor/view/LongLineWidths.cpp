@@ -36,8 +36,10 @@ LongLineWidths::LongLineWidths(const TextBuffer& buffer) : m_buffer(buffer) {}
 
 void LongLineWidths::SetFont(const QFont& font, qreal unitAdvance)
 {
-    m_font = font;
+    m_metrics = QFontMetricsF(font);
     m_unitAdvance = unitAdvance;
+    m_advances.clear();
+    m_astralAdvances.clear();
     Clear();
 }
 
@@ -59,16 +61,37 @@ std::vector<LongLineWidths::Piece> LongLineWidths::Cut(Pos lineStart, Pos from, 
     return pieces;
 }
 
-void LongLineWidths::Measure(Pos lineStart, Piece& piece, MeasuredLine& measured) const
+void LongLineWidths::Measure(Pos lineStart, std::size_t index, MeasuredLine& measured)
 {
+    const Piece& piece = measured.pieces[index];
     QString text = DisplayText(m_buffer, lineStart + piece.start, lineStart + piece.start + piece.length);
-    QTextLayout layout(text, m_font);
-    LayOutUnwrapped(layout);
-    const qreal width = layout.lineAt(0).naturalTextWidth();
-    layout.clearLayout();
-    layout.setText(QString());
+    qreal width = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        width += Advance(c);
+    }
     WipeString(text);
-    SetWidth(measured, static_cast<std::size_t>(&piece - measured.pieces.data()), width);
+    SetWidth(measured, index, width);
+}
+
+qreal LongLineWidths::Advance(char32_t c)
+{
+    if (c < 0x10000) {
+        if (m_advances.empty())
+            m_advances.assign(0x10000, -1);
+        qreal& advance = m_advances[c];
+        if (advance < 0)
+            advance = m_metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+        return advance;
+    }
+    auto [it, added] = m_astralAdvances.try_emplace(c, 0);
+    if (added)
+        it->second = m_metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
+    return it->second;
 }
 
 void LongLineWidths::SetWidth(MeasuredLine& measured, std::size_t index, qreal width) const
@@ -114,7 +137,7 @@ LongLineWidths::MeasuredLine& LongLineWidths::Measured(Line line)
     measured.unmeasured = measured.pieces.size();
     const std::size_t count = measured.pieces.size();
     for (std::size_t i = 0; i < std::min(kSamples, count); ++i)
-        Measure(lineStart, measured.pieces[i * count / std::min(kSamples, count)], measured);
+        Measure(lineStart, i * count / std::min(kSamples, count), measured);
     return measured;
 }
 
@@ -217,7 +240,7 @@ bool LongLineWidths::MeasureSome(std::chrono::microseconds budget)
         for (std::size_t i = 0; i < measured.pieces.size() && measured.unmeasured > 0; ++i) {
             if (measured.pieces[i].measured)
                 continue;
-            Measure(lineStart, measured.pieces[i], measured);
+            Measure(lineStart, i, measured);
             if (std::chrono::steady_clock::now() >= deadline)
                 return AllMeasured();
         }

@@ -3,6 +3,7 @@
 #include "editor/buffer/TextBuffer.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QTextLayout>
 
 #include <chrono>
@@ -20,10 +21,10 @@ constexpr TextBuffer::Pos kLongLine = 4096;
 void LayOutUnwrapped(QTextLayout& layout);
 
 // Widths of long lines, kept per line in pieces of about a thousand units. A piece is measured
-// once: when a stretch holding it is laid out, or a few at a time in the background; until
-// then it is estimated from the line's pieces already measured. So x of a piece's start is
-// known without shaping everything before it, and a line's width is exact once all its pieces
-// are measured. Edits remeasure only the pieces they touch.
+// by its characters' advances a few at a time in the background, and exactly when a stretch
+// holding it is laid out; until then it is estimated from the line's pieces already measured.
+// So x of a piece's start is known without shaping everything before it, and a line's width is
+// exact once all its pieces are measured. Edits remeasure only the pieces they touch.
 class LongLineWidths {
 public:
     using Pos = TextBuffer::Pos;
@@ -78,12 +79,17 @@ private:
     std::size_t PieceAt(const MeasuredLine& measured, Pos offset) const;
     // Cuts [from, to) of the line starting at lineStart into pieces, never inside a surrogate pair.
     std::vector<Piece> Cut(Pos lineStart, Pos from, Pos to) const;
-    void Measure(Pos lineStart, Piece& piece, MeasuredLine& measured) const;
+    // A piece's width as the sum of its characters' advances; the layouts the field draws
+    // correct it for kerning and shaping wherever they are made.
+    void Measure(Pos lineStart, std::size_t index, MeasuredLine& measured);
+    qreal Advance(char32_t c);
     void FollowWithinLine(Line line, MeasuredLine& measured, const TextBuffer::Change& units);
 
     const TextBuffer& m_buffer;
-    QFont m_font;
+    QFontMetricsF m_metrics{QFont()};
     qreal m_unitAdvance = 8;
+    std::vector<qreal> m_advances;  // of each BMP character met, or -1
+    std::unordered_map<char32_t, qreal> m_astralAdvances;
     std::unordered_map<Line, MeasuredLine> m_lines;
 };
 
