@@ -12,6 +12,9 @@
 
 namespace {
 
+// Room for lines well past the field's long-line stretches (4096 units and more).
+constexpr std::size_t kMaxTextUnits = 16 * 1024;
+
 QString TakeText(FuzzedDataProvider& provider, std::size_t maxUnits)
 {
     const std::string bytes = provider.ConsumeRandomLengthString(2 * maxUnits);
@@ -141,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int changes = 0;
     QObject::connect(&edit, &TextEditor::changed, [&changes] { ++changes; });
 
-    const QString text = TakeText(provider, 256);
+    const QString text = TakeText(provider, kMaxTextUnits);
     edit.setText(text);
     Require(changes == 0, "text put in as a whole is no change");
     Require(edit.text() == text, "the text reads back exactly");

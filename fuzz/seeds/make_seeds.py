@@ -61,6 +61,13 @@ corpora = {
         "cr": edit("a\rb\r\nc", b"\x02\x02\x00\x01\x03"),
         "none": edit("no break", b"\x00\x00\x00\x07"),
         "separators": edit("a\u2029b\uFDD0c\uFDD1d\u2028e\r\n", b"\x00\x01\x02"),
+        # Long lines, laid out in stretches: surrogate pairs across every stretch edge, and
+        # lines just under, at and over the length where stretches start.
+        "long_odd_pairs": edit("a" + "\U0001F600" * 3000, b"\x08\x01\x03\x00\x08\x04\x06\x00\x03\x05"),
+        "long_mixed": edit(("x" * 1023 + "\U0001F600") * 6 + "\r\n" + "y" * 4097,
+                           b"\x00\x08\x02\x03\x08\x05\x04\x01\x00"),
+        "long_thresholds": edit("z" * 4097 + "\n" + "w" * 4096 + "\n" + "v" * 4095,
+                                b"\x08\x08\x03\x04\x00\x06\x05"),
     },
     # Any bytes drive the edits; these only start the search with breaks, undo and redo in play.
     "text_buffer": {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/FileIdentity.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,9 +22,11 @@ struct WipedBytes {
     ~WipedBytes();
 };
 
-// Reads a whole file, or standard input for "-". On failure tells why, with openFailed
-// for a file that cannot be opened or is not a regular file.
-bool ReadInput(const std::string& path, const char* openFailed, std::vector<std::uint8_t>& bytes);
+// Reads a whole file, or standard input for "-". On failure tells why: for a file that
+// cannot be opened or is not a regular file, its name, openFailed and the reason.
+// identity, when given, receives the file's state as it was read.
+bool ReadInput(const std::string& path, const char* openFailed, std::vector<std::uint8_t>& bytes,
+               FileIdentity* identity = nullptr);
 
 // Where a command writes: standard output, or a file saved atomically.
 struct OutputTarget {
@@ -31,10 +35,13 @@ struct OutputTarget {
     bool ToStandardOutput() const { return path.empty(); }
 };
 
-// Refuses, with a message, a file that exists unless force, and binary output to a
-// terminal unless it was asked for. Checked before anything is read. Returns the exit
-// status, kExitSuccess when the output may be written.
-int CheckOutput(const OutputTarget& target, bool force, bool binary);
+// Refuses, with a message, output onto the input file itself (input is a path or "-"),
+// a file that exists unless force, and binary output to a terminal unless it was asked
+// for. Checked before anything is read. Returns the exit status, kExitSuccess when the
+// output may be written.
+int CheckOutput(const OutputTarget& target, const std::string& input, bool force, bool binary);
 
-// Writes bytes to the target; on failure tells why.
-bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes);
+// Writes bytes to the target; on failure tells why. A file is saved only while it is
+// still in the expected state, when one is given.
+bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes,
+                 const FileIdentity* expected = nullptr);

@@ -14,6 +14,7 @@ inline constexpr const char* kMissingValue = "オプションに値がありま�
 inline constexpr const char* kBadDescriptor = "ファイル記述子の番号が正しくありません: ";
 inline constexpr const char* kTwoPasswordSources = "パスワードの入力元は一つだけ指定してください。";
 inline constexpr const char* kWrongFileCount = "ファイルの数が正しくありません。";
+inline constexpr const char* kUnknownEncoding = "文字コードは utf-8 か cp932 で指定してください: ";
 
 inline constexpr const char* kPrompt = "パスワード: ";
 inline constexpr const char* kPromptAgain = "パスワード（確認）: ";
@@ -26,12 +27,21 @@ inline constexpr const char* kPasswordUnreadable = "パスワードを読み込�
 inline constexpr const char* kPasswordNotUtf8 = "パスワードが UTF-8 ではありません。";
 inline constexpr const char* kPasswordTooLong = "パスワードが長すぎます。";
 inline constexpr const char* kPasswordMismatch = "パスワードが一致しません。";
+inline constexpr const char* kPasswordContainsNul = "パスワードに NUL 文字が含まれています。";
+inline constexpr const char* kPasswordTrailingSpace = "警告: パスワードの末尾に空白があります。空白も含めてパスワードとして使います。";
+inline constexpr const char* kEmptyPassword =
+    "パスワードが空です。空のパスワードを使うには --allow-empty-password を付けてください。";
 
 inline constexpr const char* kExists = " は既にあります。上書きするには --force を付けてください。";
 inline constexpr const char* kBinaryToTerminal =
     "暗号化したデータは端末に出力しません。-o でファイルを指定するか、-o - を付けてください。";
 inline constexpr const char* kEarlierFormatForPasswd =
     "以前の形式 (SRK1) のメモです。先に sorikai-cli convert で変換してください。";
+inline constexpr const char* kOutputIsInput = "出力先が入力と同じファイルです。";
+inline constexpr const char* kReadAsCp932 = " はシフト JIS (CP932) として読みました。";
+inline constexpr const char* kLossyInput =
+    " には文字として読めないバイトがあり、暗号化すると失われます。"
+    "--encoding で文字コードを指定するか、失われてよければ --lossy を付けてください。";
 inline constexpr const char* kStandardInput = "標準入力";
 inline constexpr const char* kStandardOutput = "標準出力";
 inline constexpr const char* kVerified = "OK";
@@ -44,10 +54,12 @@ Sorikai の暗号化メモ (.enc) をコマンドラインで扱います。
   decrypt [-o 出力] [-f] ファイル
       メモ (.enc、または "SRK1" で始まる以前の形式 .srk) を復号し、本文を
       UTF-8 (BOM なし) で標準出力か出力ファイルに書き出します。
-  encrypt [-o 出力] [-f] [ファイル|-]
+  encrypt [-o 出力] [-f] [--encoding 文字コード] [--lossy] [ファイル|-]
       テキストファイル (UTF-8、BOM 付き UTF-8、またはシフト JIS (CP932)) を
       暗号化します。出力の既定はファイル名に .enc を付けた名前、
-      入力が標準入力 (-) のときは標準出力です。
+      入力が標準入力 (-) のときは標準出力です。UTF-8 でないときは、どの
+      文字コードで読んだかを標準エラー出力に書きます。読むとバイトが失われる
+      入力は暗号化しません。
   passwd [--new-password-fd N | --new-password-file パス] ファイル
       メモのパスワードを変更し、その場で保存します。
   convert [-o 出力] [-f] 以前のメモ.srk
@@ -64,21 +76,27 @@ Sorikai の暗号化メモ (.enc) をコマンドラインで扱います。
   --password-file パス    パスワードをファイルの最初の行から読みます。
   --new-password-fd N     passwd の新しいパスワードを記述子 N から読みます。
   --new-password-file パス passwd の新しいパスワードをファイルから読みます。
+  --allow-empty-password  encrypt と passwd で空のパスワードを受け付けます。
+  --encoding 文字コード   encrypt の入力を utf-8 か cp932 として読みます。
+  --lossy                 encrypt で、読めないバイトを U+FFFD に置き換えて暗号化します。
   -h, --help              この説明を表示します。
   --version               版を表示します。
 
 パスワードはコマンドラインや環境変数からは受け取りません。既定では端末から
-エコーなしで尋ね、encrypt と passwd の新しいパスワードは二度尋ねます。
+エコーなしで尋ね、encrypt と passwd の新しいパスワードは二度尋ねます。記述子や
+ファイルが端末のときも同じです。ファイルの先頭の BOM は除き、NUL を含むものは
+受け付けません。末尾の空白はそのまま使い、警告します。encrypt と passwd は
+空のパスワードを --allow-empty-password なしでは受け付けません。
 
-保存は一時ファイルへの書き込み、fsync、置き換え、フォルダーの fsync の順で
-行い、置き換えるファイルの権限・所有者・拡張属性を保ちます。新しいファイル
-の権限は 0600 です。
+保存は自分だけが読める一時ファイルへの書き込み、fsync、置き換え、フォルダーの
+fsync の順で行い、置き換えるファイルの権限・所有者・拡張属性を保ちます。新しい
+ファイルの権限は 0600 です。入力と同じファイルには出力しません。
 
 終了ステータス:
   0  成功
   1  パスワードが違うか、メモが壊れている
-  2  使い方の誤り
-  3  ファイルを読み書きできない
+  2  使い方の誤り、または使えないパスワード
+  3  ファイルを読み書きできない、または読むとバイトが失われる入力
 )";
 
 } // namespace climsg

@@ -111,7 +111,36 @@ private:
                 return Fail(climsg::kOptionNotForCommand, option);
             return TakeSource(option, m_options.newPassword, option == "--new-password-fd");
         }
+        if (option == "--allow-empty-password") {
+            if (command != Command::Encrypt && command != Command::Passwd)
+                return Fail(climsg::kOptionNotForCommand, option);
+            m_options.allowEmptyPassword = true;
+            return true;
+        }
+        if (option == "--lossy" || option == "--encoding") {
+            if (command != Command::Encrypt)
+                return Fail(climsg::kOptionNotForCommand, option);
+            if (option == "--lossy") {
+                m_options.lossy = true;
+                return true;
+            }
+            return TakeEncoding(option);
+        }
         return Fail(climsg::kUnknownOption, option);
+    }
+
+    bool TakeEncoding(const std::string& option)
+    {
+        std::optional<std::string> value;
+        if (!TakeValue(option, value))
+            return false;
+        if (*value == "utf-8" || *value == "UTF-8")
+            m_options.encoding = InputEncoding::Utf8;
+        else if (*value == "cp932" || *value == "CP932")
+            m_options.encoding = InputEncoding::Cp932;
+        else
+            return Fail(climsg::kUnknownEncoding, *value);
+        return true;
     }
 
     bool TakeValue(const std::string& option, std::optional<std::string>& value)

@@ -13,6 +13,9 @@ struct PasswordSource {
     bool FromTerminal() const { return !fd && !file; }
 };
 
+// How encrypt reads its text: as the editor does, or in the encoding named.
+enum class InputEncoding { Detect, Utf8, Cp932 };
+
 struct CliOptions {
     Command command = Command::Help;
     std::vector<std::string> files;
@@ -20,6 +23,9 @@ struct CliOptions {
     bool force = false;
     PasswordSource password;
     PasswordSource newPassword; // passwd only
+    bool allowEmptyPassword = false; // encrypt and passwd
+    bool lossy = false;              // encrypt: input whose decoding loses bytes is taken
+    InputEncoding encoding = InputEncoding::Detect; // encrypt
 };
 
 // Parses the arguments after the program's name. On a usage error returns nullopt and

@@ -5,9 +5,9 @@
 #include "cli/ExitCode.h"
 #include "cli/NoteOpening.h"
 #include "cli/Password.h"
+#include "cli/TextInput.h"
 #include "crypto/NoteContainer.h"
 #include "messages/NoteMessages.h"
-#include "text/TextCodec.h"
 
 #include <cstdio>
 
@@ -21,6 +21,37 @@ int AskPassword(const PasswordSource& source, const char* prompt, const char* pr
         return kExitSuccess;
     Complain(PasswordFailureMessage(failure));
     return failure == PasswordFailure::Unreadable ? kExitFileError : kExitUsage;
+}
+
+// A new password may be empty only when the command line says so: a script whose source
+// of passwords failed would otherwise make a note that anyone can open.
+int CheckNewPassword(const CliOptions& options, const Password& password)
+{
+    if (!password.View().empty() || options.allowEmptyPassword)
+        return kExitSuccess;
+    Complain(climsg::kEmptyPassword);
+    return kExitUsage;
+}
+
+// Reads the input as text, saying when it was not UTF-8; input whose reading would lose
+// bytes is refused unless the command line takes the loss.
+int ReadAsText(const CliOptions& options, const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    const TextInputResult read = TextInputToUtf8(bytes, options.encoding, options.lossy);
+    const std::string name = path == "-" ? climsg::kStandardInput : path;
+    switch (read.failure) {
+    case TextInputFailure::Unreadable:
+        Complain(msg::kUnreadableEncoding);
+        return kExitFileError;
+    case TextInputFailure::Lossy:
+        Complain(name + climsg::kLossyInput);
+        return kExitFileError;
+    case TextInputFailure::None:
+        break;
+    }
+    if (read.readAsCp932)
+        Complain(name + climsg::kReadAsCp932);
+    return kExitSuccess;
 }
 
 // Reads the input, then asks the password; from standard input the password comes first,
@@ -46,14 +77,15 @@ OutputTarget ChooseOutput(const CliOptions& options, const std::string& defaultP
     return OutputTarget{defaultPath};
 }
 
-int Encrypted(const OutputTarget& target, std::span<const std::uint8_t> plaintext, std::u16string_view password)
+int Encrypted(const OutputTarget& target, std::span<const std::uint8_t> plaintext, std::u16string_view password,
+              const FileIdentity* expected = nullptr)
 {
     std::vector<std::uint8_t> container;
     if (!EncryptNoteUtf8(plaintext, password, container)) {
         Complain(msg::kEncryptFailed);
         return kExitBadNote;
     }
-    return WriteOutput(target, container) ? kExitSuccess : kExitFileError;
+    return WriteOutput(target, container, expected) ? kExitSuccess : kExitFileError;
 }
 
 // Verify prints one line per file, so a message of several lines is joined.
@@ -70,7 +102,7 @@ int RunDecrypt(const CliOptions& options)
 {
     const std::string& path = options.files[0];
     const OutputTarget target = ChooseOutput(options, "");
-    if (const int status = CheckOutput(target, options.force, false); status != kExitSuccess)
+    if (const int status = CheckOutput(target, path, options.force, false); status != kExitSuccess)
         return status;
     std::vector<std::uint8_t> note; // ciphertext: nothing to wipe
     Password password;
@@ -91,7 +123,7 @@ int RunEncrypt(const CliOptions& options)
 {
     const std::string path = options.files.empty() ? "-" : options.files[0];
     const OutputTarget target = ChooseOutput(options, path == "-" ? "" : path + ".enc");
-    if (const int status = CheckOutput(target, options.force, true); status != kExitSuccess)
+    if (const int status = CheckOutput(target, path, options.force, true); status != kExitSuccess)
         return status;
     WipedBytes text;
     Password password;
@@ -99,11 +131,10 @@ int RunEncrypt(const CliOptions& options)
             ReadInputAndPassword(path, msg::kOpenFailed, text.bytes, options.password, climsg::kPromptAgain, password);
         status != kExitSuccess)
         return status;
-    // The editor's rules for a text file; an empty file is the empty text.
-    if (!text.bytes.empty() && !TextBytesToUtf8(text.bytes)) {
-        Complain(msg::kUnreadableEncoding);
-        return kExitFileError;
-    }
+    if (const int status = CheckNewPassword(options, password); status != kExitSuccess)
+        return status;
+    if (const int status = ReadAsText(options, path, text.bytes); status != kExitSuccess)
+        return status;
     return Encrypted(target, text.bytes, password.View());
 }
 
@@ -111,7 +142,8 @@ int RunPasswd(const CliOptions& options)
 {
     const std::string& path = options.files[0];
     std::vector<std::uint8_t> note;
-    if (!ReadInput(path, msg::kEncryptedOpenFailed, note))
+    FileIdentity read;
+    if (!ReadInput(path, msg::kEncryptedOpenFailed, note, &read))
         return kExitFileError;
     if (IsEarlierNote(path, note)) {
         Complain(climsg::kEarlierFormatForPasswd);
@@ -130,7 +162,10 @@ int RunPasswd(const CliOptions& options)
     if (const int status = AskPassword(options.newPassword, climsg::kPromptNew, climsg::kPromptNewAgain, replacement);
         status != kExitSuccess)
         return status;
-    return Encrypted(OutputTarget{path}, opened.text->Span(), replacement.View());
+    if (const int status = CheckNewPassword(options, replacement); status != kExitSuccess)
+        return status;
+    // A save made while the new password was typed is not overwritten.
+    return Encrypted(OutputTarget{path}, opened.text->Span(), replacement.View(), &read);
 }
 
 int RunConvert(const CliOptions& options)
@@ -138,7 +173,7 @@ int RunConvert(const CliOptions& options)
     const std::string& path = options.files[0];
     const std::string defaultPath = (EndsWithExtension(path, ".srk") ? path.substr(0, path.size() - 4) : path) + ".enc";
     const OutputTarget target = ChooseOutput(options, defaultPath);
-    if (const int status = CheckOutput(target, options.force, true); status != kExitSuccess)
+    if (const int status = CheckOutput(target, path, options.force, true); status != kExitSuccess)
         return status;
     std::vector<std::uint8_t> note;
     if (!ReadInput(path, msg::kEncryptedOpenFailed, note))

@@ -1,11 +1,14 @@
 #include "cli/Password.h"
 
+#include "cli/CliIo.h"
 #include "cli/CliMessages.h"
 #include "crypto/SecureBytes.h"
+#include "process/ProcessHardening.h"
 #include "storage/AtomicSave.h"
 #include "storage/UniqueFd.h"
 #include "text/Utf8Decoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -66,14 +69,33 @@ PasswordFailure DecodeLine(int fd, Password& password)
     case LineResult::Ok:
         break;
     }
-    if (!DecodeUtf8Strict(buffer.Span().first(length), password.Text()))
+    std::span<const std::uint8_t> line = buffer.Span().first(length);
+    // Editors that save a password file as UTF-8 with a mark put it first; it is no part
+    // of the password.
+    if (line.size() >= 3 && line[0] == 0xEF && line[1] == 0xBB && line[2] == 0xBF)
+        line = line.subspan(3);
+    // A NUL would end the password in programs that take it as a C string.
+    if (std::find(line.begin(), line.end(), 0) != line.end())
+        return PasswordFailure::ContainsNul;
+    if (!DecodeUtf8Strict(line, password.Text()))
         return PasswordFailure::NotUtf8;
     return PasswordFailure::None;
 }
 
-void WriteText(int fd, const char* text)
+// A descriptor open for reading only (a terminal named as a file) shows the prompt on
+// standard error instead.
+void WritePrompt(int fd, const char* text)
 {
-    WriteAll(fd, {reinterpret_cast<const std::uint8_t*>(text), std::strlen(text)});
+    const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(text), std::strlen(text)};
+    if (!WriteAll(fd, bytes).Saved())
+        WriteAll(STDERR_FILENO, bytes);
+}
+
+// Kept as typed, since they may be meant; but a file written by hand often has them unawares.
+void WarnOfTrailingSpace(std::u16string_view password)
+{
+    if (!password.empty() && (password.back() == u' ' || password.back() == u'\t' || password.back() == u'\u3000'))
+        Complain(climsg::kPasswordTrailingSpace);
 }
 
 // Echo goes off before the prompt shows, so that nothing typed after it is echoed or flushed.
@@ -91,7 +113,7 @@ PasswordFailure AskTerminal(int terminal, const char* prompt, Password& password
     for (const int signal : signals)
         std::signal(signal, RestoreTerminalAndReraise);
     ::tcsetattr(terminal, TCSAFLUSH, &quiet);
-    WriteText(terminal, prompt);
+    WritePrompt(terminal, prompt);
     const PasswordFailure failure = DecodeLine(terminal, password);
     ::tcsetattr(terminal, TCSANOW, &g_savedTerminal);
     for (const int signal : signals)
@@ -100,16 +122,13 @@ PasswordFailure AskTerminal(int terminal, const char* prompt, Password& password
     return failure;
 }
 
-PasswordFailure ReadFromTerminal(const char* prompt, const char* promptAgain, Password& password)
+PasswordFailure AskTerminalTwice(int terminal, const char* prompt, const char* promptAgain, Password& password)
 {
-    UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (!terminal.Valid())
-        return PasswordFailure::NoTerminal;
-    PasswordFailure failure = AskTerminal(terminal.Get(), prompt, password);
+    PasswordFailure failure = AskTerminal(terminal, prompt, password);
     if (failure != PasswordFailure::None || !promptAgain)
         return failure;
     Password again;
-    failure = AskTerminal(terminal.Get(), promptAgain, again);
+    failure = AskTerminal(terminal, promptAgain, again);
     if (failure == PasswordFailure::None && again.View() != password.View())
         return PasswordFailure::Mismatch;
     return failure;
@@ -117,23 +136,39 @@ PasswordFailure ReadFromTerminal(const char* prompt, const char* promptAgain, Pa
 
 } // namespace
 
+Password::Password()
+{
+    m_text.reserve(kMaxPasswordBytes);
+    KeepOutOfSwap(m_text.data(), m_text.capacity() * sizeof(char16_t));
+}
+
 Password::~Password()
 {
-    explicit_bzero(m_text.data(), m_text.size() * sizeof(char16_t));
+    explicit_bzero(m_text.data(), m_text.capacity() * sizeof(char16_t));
 }
 
 PasswordFailure ReadPassword(const PasswordSource& source, const char* prompt, const char* promptAgain,
                              Password& password)
 {
-    if (source.FromTerminal())
-        return ReadFromTerminal(prompt, promptAgain, password);
-    if (source.fd)
-        return DecodeLine(*source.fd, password);
-    // Not refused when not a regular file: a pipe from the shell (<(...)) is the usual case.
-    UniqueFd file(::open(source.file->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
-    if (!file.Valid())
-        return PasswordFailure::Unreadable;
-    return DecodeLine(file.Get(), password);
+    UniqueFd opened;
+    if (source.FromTerminal()) {
+        opened.Reset(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+        if (!opened.Valid())
+            return PasswordFailure::NoTerminal;
+    } else if (source.file) {
+        // Not refused when not a regular file: a pipe from the shell (<(...)) is the usual case.
+        opened.Reset(::open(source.file->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+        if (!opened.Valid())
+            return PasswordFailure::Unreadable;
+    }
+    const int fd = source.fd ? *source.fd : opened.Get();
+    // A terminal named as the source is asked as the terminal is, echo off.
+    if (::isatty(fd))
+        return AskTerminalTwice(fd, prompt, promptAgain, password);
+    const PasswordFailure failure = DecodeLine(fd, password);
+    if (failure == PasswordFailure::None)
+        WarnOfTrailingSpace(password.View());
+    return failure;
 }
 
 const char* PasswordFailureMessage(PasswordFailure failure)
@@ -147,6 +182,8 @@ const char* PasswordFailureMessage(PasswordFailure failure)
         return climsg::kPasswordTooLong;
     case PasswordFailure::Mismatch:
         return climsg::kPasswordMismatch;
+    case PasswordFailure::ContainsNul:
+        return climsg::kPasswordContainsNul;
     case PasswordFailure::Unreadable:
     case PasswordFailure::None:
         break;

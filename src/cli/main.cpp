@@ -4,6 +4,7 @@
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
+#include "process/ProcessHardening.h"
 
 #include <clocale>
 #include <csignal>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    HardenProcess();
     // The system's reasons for file errors in the user's language.
     std::setlocale(LC_ALL, "");
     // A closed pipe on the output is reported as a write error, not a silent death.

@@ -13,6 +13,7 @@ struct FileMessage {
     bool fileError = false;
 };
 
-// openFailed is the message of the route that reads the file.
+// openFailed is the message of the route that reads the file. A refused save names the
+// file and the reason, above the message that it could not be saved.
 FileMessage ReadFailureMessage(const std::string& path, const ReadResult& result, const char* openFailed);
 FileMessage SaveFailureMessage(const std::string& path, const SaveResult& result);

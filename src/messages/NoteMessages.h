@@ -11,6 +11,16 @@ inline constexpr const char* kSaveFailed = "ファイルを保存できません
 inline constexpr const char* kFileTooLarge = "ファイルが大きすぎます。";
 inline constexpr const char* kEncryptFailed = "暗号化に失敗しました。";
 
+// Why a save was refused, shown above kSaveFailed with the file's name.
+inline constexpr const char* kNoFolder = "保存先のフォルダーがありません。";
+inline constexpr const char* kFolderNotWritable = "保存先のフォルダーに書き込む権限がありません。";
+inline constexpr const char* kTargetIsFolder = "保存先はフォルダーです。";
+inline constexpr const char* kNotRegularFile = "通常のファイルではありません。";
+inline constexpr const char* kTargetReadOnly = "保存先のファイルは書き込みが禁止されています。";
+inline constexpr const char* kForeignLink = "共有フォルダーにある他のユーザーのシンボリックリンクはたどりません。";
+inline constexpr const char* kForeignFile = "共有フォルダーにある他のユーザーのファイルは置き換えません。";
+inline constexpr const char* kChangedMeanwhile = "保存の間に、ほかのプログラムがファイルを変更しました。";
+
 // Reader of the earlier container, one message per failing step.
 inline constexpr const char* kEarlierBadFormat = "暗号化ファイルの形式が正しくありません。";
 inline constexpr const char* kEarlierNotANote = "このファイルは暗号化メモではありません。";

@@ -2,7 +2,6 @@
 
 #include "platform/AccessibleRoles.h"
 #include "platform/Fonts.h"
-#include "platform/ProcessPrivacy.h"
 #include "res/Resources.h"
 #include "res/resource.h"
 
@@ -48,7 +47,6 @@ CWinApp::~CWinApp()
 
 int CWinApp::Run(int argc, char** argv)
 {
-    KeepSecretsOutOfDumps();
     m_arguments = CaptureArguments(argc, argv);
     // The program has no switches: the toolkit sees none of the arguments, so a note named
     // like one of its options ("-style", "-reverse") is only ever a path.

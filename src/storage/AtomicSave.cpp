@@ -1,10 +1,10 @@
 #include "storage/AtomicSave.h"
 
+#include "storage/SaveTarget.h"
+#include "storage/TemporaryFile.h"
 #include "storage/UniqueFd.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -14,77 +14,20 @@
 
 namespace {
 
-// The kernel's own limit on links followed in one path.
-constexpr int kMaxLinkHops = 40;
-// Room for the temporary name's prefix and suffix within a file name's 255 bytes.
-constexpr std::size_t kMaxNameInTemporary = 200;
-
-std::string FolderOf(const std::string& path)
+SaveResult CheckReplaceable(const SaveTarget& target)
 {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-struct Target {
-    std::string path;
-    bool exists = false;
-    struct stat info {};
-};
-
-// Follows the user's own links to the file they name. A link in a sticky, world-writable
-// folder that another user owns is refused: anyone may plant one there.
-SaveResult ResolveTarget(const std::string& path, Target& target)
-{
-    target.path = path;
-    for (int hop = 0;; ++hop) {
-        if (::lstat(target.path.c_str(), &target.info) != 0) {
-            if (errno != ENOENT)
-                return {SaveFailure::TargetRefused, errno};
-            target.exists = false;
-            return {};
-        }
-        if (!S_ISLNK(target.info.st_mode)) {
-            target.exists = true;
-            return {};
-        }
-        if (hop == kMaxLinkHops)
-            return {SaveFailure::TargetRefused, ELOOP};
-
-        const std::string folder = FolderOf(target.path);
-        struct stat folderInfo {};
-        if (::stat(folder.c_str(), &folderInfo) != 0)
-            return {SaveFailure::TargetRefused, errno};
-        const bool stickyAndWorldWritable = (folderInfo.st_mode & S_ISVTX) && (folderInfo.st_mode & S_IWOTH);
-        if (stickyAndWorldWritable && target.info.st_uid != ::geteuid())
-            return {SaveFailure::ForeignLink, EACCES};
-
-        std::string link(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(target.path.c_str(), link.data(), link.size());
-        if (length < 0)
-            return {SaveFailure::TargetRefused, errno};
-        link.resize(static_cast<std::size_t>(length));
-        target.path = link.starts_with('/') ? link : folder + "/" + link;
-    }
-}
-
-SaveResult CheckReplaceable(const Target& target)
-{
-    if (!S_ISREG(target.info.st_mode))
-        return {SaveFailure::TargetRefused, S_ISDIR(target.info.st_mode) ? EISDIR : EINVAL};
+    const mode_t mode = target.info.st_mode;
+    if (!S_ISREG(mode))
+        return {SaveFailure::NotAFile, S_ISDIR(mode) ? EISDIR : EINVAL};
+    // Anyone may leave a file in a shared folder for someone else to fill.
+    if (IsSharedFolder(target.folderInfo) && target.info.st_uid != ::geteuid())
+        return {SaveFailure::ForeignFile, EPERM};
     // A file that its owner marked read-only is never replaced, even by root or where the
     // folder would allow it.
-    if (!(target.info.st_mode & S_IWUSR))
-        return {SaveFailure::TargetRefused, EACCES};
-    if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
-        return {SaveFailure::TargetRefused, errno};
+    if (!(mode & S_IWUSR))
+        return {SaveFailure::ReadOnlyTarget, EACCES};
+    if (::faccessat(target.folder.Get(), target.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        return {SaveFailure::ReadOnlyTarget, errno};
     return {};
 }
 
@@ -93,15 +36,44 @@ bool IsPrivilegedAttribute(std::string_view name)
     return name.starts_with("security.") || name.starts_with("trusted.");
 }
 
+// The old file, opened to read its extended attributes: for reading where the process may,
+// else as a path, whose attributes only its name in /proc gives (O_PATH descriptors have no
+// attribute calls).
+class AttributeSource {
+public:
+    AttributeSource(const SaveTarget& target)
+    {
+        const char* name = target.name.c_str();
+        m_file.Reset(::openat(target.folder.Get(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!m_file.Valid()) {
+            m_file.Reset(::openat(target.folder.Get(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            m_proc = "/proc/self/fd/" + std::to_string(m_file.Get());
+        }
+    }
+    int Fd() const { return m_file.Get(); }
+    ssize_t List(char* names, std::size_t size) const
+    {
+        return m_proc.empty() ? ::flistxattr(Fd(), names, size) : ::listxattr(m_proc.c_str(), names, size);
+    }
+    ssize_t Get(const char* name, void* value, std::size_t size) const
+    {
+        return m_proc.empty() ? ::fgetxattr(Fd(), name, value, size) : ::getxattr(m_proc.c_str(), name, value, size);
+    }
+
+private:
+    UniqueFd m_file;
+    std::string m_proc;
+};
+
 // Copies every extended attribute (POSIX ACLs are among them). Those that only a privileged
 // process may set are skipped where this one may not.
-SaveResult CopyExtendedAttributes(const std::string& from, int to)
+SaveResult CopyExtendedAttributes(const AttributeSource& from, int to)
 {
-    const ssize_t listSize = ::llistxattr(from.c_str(), nullptr, 0);
+    const ssize_t listSize = from.List(nullptr, 0);
     if (listSize < 0)
         return errno == ENOTSUP ? SaveResult{} : SaveResult{SaveFailure::KeepAttributes, errno};
     std::vector<char> names(static_cast<std::size_t>(listSize));
-    const ssize_t listed = ::llistxattr(from.c_str(), names.data(), names.size());
+    const ssize_t listed = from.List(names.data(), names.size());
     if (listed < 0)
         return {SaveFailure::KeepAttributes, errno};
 
@@ -109,11 +81,11 @@ SaveResult CopyExtendedAttributes(const std::string& from, int to)
     for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
         const char* name = names.data() + at;
         at += std::string_view(name).size() + 1;
-        const ssize_t valueSize = ::lgetxattr(from.c_str(), name, nullptr, 0);
+        const ssize_t valueSize = from.Get(name, nullptr, 0);
         if (valueSize < 0)
             return {SaveFailure::KeepAttributes, errno};
         value.resize(static_cast<std::size_t>(valueSize));
-        const ssize_t got = ::lgetxattr(from.c_str(), name, value.data(), value.size());
+        const ssize_t got = from.Get(name, value.data(), value.size());
         if (got < 0)
             return {SaveFailure::KeepAttributes, errno};
         if (::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0) {
@@ -125,47 +97,70 @@ SaveResult CopyExtendedAttributes(const std::string& from, int to)
     return {};
 }
 
-// Owner and group where the process may set them, then the permission bits (a change of
-// owner clears set-user-ID bits, so the mode comes after it), then the attributes.
-SaveResult KeepAttributes(const Target& target, int temporary)
+// The old file's owner is kept only when it is this process's user or the folder's: root
+// saving into someone's folder leaves the file theirs, but never hands a file to a user
+// who merely left one in a folder of another. Then the group where the process may set
+// it, the attributes, and last the permission bits (a change of owner clears set-user-ID
+// bits, a new ACL rewrites the group bits).
+SaveResult ApplyAttributes(const SaveTarget& target, int temporary)
 {
+    if (!target.exists)
+        return ::fchmod(temporary, 0600) == 0 ? SaveResult{} : SaveResult{SaveFailure::KeepAttributes, errno};
     const struct stat& old = target.info;
-    if (::fchown(temporary, old.st_uid, old.st_gid) != 0)
+    const bool keepOwner = old.st_uid == ::geteuid() || old.st_uid == target.folderInfo.st_uid;
+    if (!keepOwner || ::fchown(temporary, old.st_uid, old.st_gid) != 0)
         (void)::fchown(temporary, static_cast<uid_t>(-1), old.st_gid);
+
+    const AttributeSource source(target);
+    struct stat sourceInfo {};
+    if (source.Fd() < 0 || ::fstat(source.Fd(), &sourceInfo) != 0)
+        return {SaveFailure::Changed, errno};
+    if (!FileIdentity::Of(sourceInfo).SameFile(FileIdentity::Of(old)))
+        return {SaveFailure::Changed, ESTALE};
+    if (const SaveResult copied = CopyExtendedAttributes(source, temporary); !copied.Saved())
+        return copied;
     if (::fchmod(temporary, old.st_mode & 07777) != 0)
         return {SaveFailure::KeepAttributes, errno};
-    return CopyExtendedAttributes(target.path, temporary);
+    return {};
 }
 
-// Writes the temporary file whole and puts it in place of the target.
-SaveResult WriteAndReplace(const Target& target, int temporary, const std::string& temporaryPath,
-                           std::span<const std::uint8_t> bytes)
+// The name must still lead where it led when the save began, and to the expected state.
+SaveResult CheckUnchanged(const SaveTarget& target, const FileIdentity* expected)
 {
-    SaveResult result = target.exists ? KeepAttributes(target, temporary) : SaveResult{};
-    if (!result.Saved())
-        return result;
-    if (!target.exists && ::fchmod(temporary, 0600) != 0)
-        return {SaveFailure::KeepAttributes, errno};
-    result = WriteAll(temporary, bytes);
-    if (!result.Saved())
-        return result;
-    // A disk that fills up late (delayed allocation, network folders) reports it here.
-    if (::fsync(temporary) != 0)
-        return {SaveFailure::SyncFile, errno};
-    if (::rename(temporaryPath.c_str(), target.path.c_str()) != 0)
-        return {SaveFailure::Rename, errno};
+    struct stat now {};
+    const bool exists = ::fstatat(target.folder.Get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT)
+        return {SaveFailure::Changed, errno};
+    if (exists != target.exists)
+        return {SaveFailure::Changed, exists ? EEXIST : ENOENT};
+    if (!exists)
+        return {};
+    const FileIdentity identity = FileIdentity::Of(now);
+    if (!identity.SameFile(FileIdentity::Of(target.info)) || (expected && !identity.Unchanged(*expected)))
+        return {SaveFailure::Changed, ESTALE};
     return {};
 }
 
 // The rename is only durable once the folder that holds the names is synced.
-SaveResult SyncFolder(const std::string& folder)
+SaveResult SyncFolder(int folder)
 {
-    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.Valid())
         return {SaveFailure::SyncFolder, errno};
     // Some file systems cannot sync a folder at all; there is nothing more to do there.
     if (::fsync(fd.Get()) != 0 && errno != EINVAL)
         return {SaveFailure::SyncFolder, errno};
+    return {};
+}
+
+SaveResult CheckTarget(const SaveTarget& target, const FileIdentity* expected)
+{
+    if (target.exists) {
+        if (const SaveResult replaceable = CheckReplaceable(target); !replaceable.Saved())
+            return replaceable;
+    }
+    if (expected && !(target.exists && FileIdentity::Of(target.info).Unchanged(*expected)))
+        return {SaveFailure::Changed, ESTALE};
     return {};
 }
 
@@ -184,26 +179,31 @@ SaveResult WriteAll(int fd, std::span<const std::uint8_t> bytes)
     return {};
 }
 
-SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
+SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                              const FileIdentity* expected)
 {
-    Target target;
-    SaveResult result = ResolveTarget(path, target);
-    if (result.Saved() && target.exists)
-        result = CheckReplaceable(target);
+    SaveTarget target;
+    SaveResult result = FindSaveTarget(path, target);
+    if (result.Saved())
+        result = CheckTarget(target, expected);
     if (!result.Saved())
         return result;
 
-    const std::string folder = FolderOf(target.path);
-    std::string temporaryPath = folder + "/." + NameOf(target.path).substr(0, kMaxNameInTemporary) + ".XXXXXX";
-    UniqueFd temporary(::mkostemp(temporaryPath.data(), O_CLOEXEC));
-    if (!temporary.Valid())
-        return {SaveFailure::CannotCreate, errno};
-
-    result = WriteAndReplace(target, temporary.Get(), temporaryPath, bytes);
-    temporary.Reset();
-    if (!result.Saved()) {
-        ::unlink(temporaryPath.c_str());
+    const int folder = target.folder.Get();
+    RemoveStaleTemporaries(folder, target.name);
+    TemporaryFile temporary(folder, target.name);
+    if (result = temporary.Create(); !result.Saved())
         return result;
-    }
+    if (result = WriteAll(temporary.Fd(), bytes); !result.Saved())
+        return result;
+    if (result = ApplyAttributes(target, temporary.Fd()); !result.Saved())
+        return result;
+    // A disk that fills up late (delayed allocation, network folders) reports it here.
+    if (::fsync(temporary.Fd()) != 0)
+        return {SaveFailure::SyncFile, errno};
+    if (result = CheckUnchanged(target, expected); !result.Saved())
+        return result;
+    if (result = temporary.PutInPlace(target.exists); !result.Saved())
+        return result;
     return SyncFolder(folder);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/FileIdentity.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -7,9 +9,14 @@
 enum class SaveFailure {
     None,
     // Refused before anything was written.
-    TargetRefused, // a missing folder, a read-only target, or one that is not a regular file
-    ForeignLink,   // another user's symbolic link in a sticky, world-writable folder
-    CannotCreate,  // no temporary file could be made in the target's folder
+    MissingFolder,  // a folder on the way does not exist or is not a folder
+    NotAFile,       // the target is a folder, a device, a FIFO, ...
+    ReadOnlyTarget, // the target may not be written (by its mode, even for root)
+    ForeignLink,    // another user's symbolic link in a sticky, world-writable folder
+    ForeignFile,    // another user's file in a sticky, world-writable folder
+    CannotCreate,   // no temporary file could be made in the target's folder
+    // The target was replaced or written to while the save went on; nothing was replaced.
+    Changed,
     // Failed after the temporary file was made; it is removed, the old file is unchanged.
     KeepAttributes,
     Write,
@@ -24,26 +31,28 @@ struct SaveResult {
     SaveFailure failure = SaveFailure::None;
     int error = 0;
     bool Saved() const { return failure == SaveFailure::None; }
-    // True when the save was refused or could not start: the target was never touched.
-    bool NotStarted() const
-    {
-        return failure == SaveFailure::TargetRefused || failure == SaveFailure::ForeignLink
-            || failure == SaveFailure::CannotCreate;
-    }
+    // True when the save was refused or given up before the target could change.
+    bool NotStarted() const { return failure != SaveFailure::None && failure <= SaveFailure::Changed; }
 };
 
 // Replaces the file at path with bytes so that a crash leaves the old file or the new one,
-// whole: a temporary file in the same folder is written, synced and renamed over the
-// target, then the folder is synced.
-// - A replaced file keeps its permission bits, owner and group (as far as the process may
-//   set them) and extended attributes, ACLs included. A new file gets mode 0600.
-// - The user's own symbolic links are followed to their target; another user's link in a
-//   sticky, world-writable folder is refused.
+// whole: a private temporary file in the same folder is written, synced and renamed over
+// the target, then the folder is synced.
+// - The path is resolved once, one folder at a time; every later step works on the
+//   folder found then, so a link swapped during the save cannot move it elsewhere.
+// - A replaced file keeps its permission bits, group and extended attributes, ACLs
+//   included, and its owner when that is the process's user or the folder's owner. A new
+//   file gets mode 0600. The temporary file is 0600 until just before the rename.
+// - The user's own symbolic links are followed to their target; another user's link, or
+//   another user's file, in a sticky, world-writable folder is refused.
 // - A target with several hard links is replaced under this name only; its other names
 //   keep the old contents (writing in place would lose the atomic replacement, and would
 //   change every backup snapshot that shares the file).
 // - A target without write permission for its owner is refused, even for root.
-SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// - With expected, the target must still be that file in that state (size and time of
+//   change), else the save fails with Changed.
+SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                              const FileIdentity* expected = nullptr);
 
 // Writes all of bytes to fd, going on after interrupted and short writes.
 SaveResult WriteAll(int fd, std::span<const std::uint8_t> bytes);

@@ -37,7 +37,7 @@ ReadResult Failed(ReadFailure failure, int error, std::vector<std::uint8_t>& byt
 
 } // namespace
 
-ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileIdentity* identity)
 {
     WipeAndRelease(bytes);
     // Non-blocking, so that a FIFO or a device is refused at once instead of waiting for a writer.
@@ -58,6 +58,8 @@ ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& byt
         return Failed(ReadFailure::ReadError, errno, bytes);
     if (static_cast<std::size_t>(n) < bytes.size())
         return Failed(ReadFailure::EndedEarly, 0, bytes);
+    if (identity)
+        *identity = FileIdentity::Of(info);
     return {};
 }
 

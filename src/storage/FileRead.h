@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/FileIdentity.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,7 +27,8 @@ struct ReadResult {
 
 // Reads a whole regular file into bytes; an empty file gives no bytes. On failure bytes
 // is empty. The buffer is sized once, so a caller that wipes it leaves no copy behind.
-ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+// identity, when given, receives the file's identity and state as it was read.
+ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileIdentity* identity = nullptr);
 
 // Reads an open descriptor (a pipe or a terminal too) to its end. The buffer is wiped
 // whenever it moves, as it may hold a note's text.

@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -49,58 +57,188 @@ TEST(CliCommands, AWrongPasswordAndADamagedNoteFailAlikeAndWriteNothing)
     }
 }
 
-TEST(CliCommands, FilesThatCannotBeReadOrWrittenExitWith3)
+TEST(CliCommands, FilesThatCannotBeReadOrWrittenExitWith3AndSayWhy)
 {
     NoteFolder folder;
     ::mkfifo((folder / "fifo.enc").c_str(), 0600);
+    ::mkdir((folder / "folder.txt").c_str(), 0700);
+    WriteFile(folder / "stray.txt", "メモ\xFF");
     const std::string pw = folder.passwordFile;
+    const std::string missing = std::strerror(ENOENT);
     struct Case {
         std::vector<std::string> args;
-        std::string message;
+        std::vector<std::string> said; // each in the message
     };
     const std::vector<Case> cases{
-        {{"decrypt", "--password-file", pw, folder / "missing.enc"}, msg::kEncryptedOpenFailed},
-        {{"decrypt", "--password-file", pw, folder / "fifo.enc"}, msg::kEncryptedOpenFailed},
-        {{"encrypt", "--password-file", pw, folder / "missing.txt"}, msg::kOpenFailed},
-        {{"decrypt", "--password-file", pw, "-o", folder / "no/such/folder.txt", folder.note}, msg::kSaveFailed},
-        {{"decrypt", "--password-file", folder / "missing-pw", folder.note}, "パスワードを読み込めませんでした。"},
+        {{"decrypt", "--password-file", pw, folder / "missing.enc"},
+         {folder / "missing.enc: ", msg::kEncryptedOpenFailed, missing}},
+        {{"decrypt", "--password-file", pw, folder / "fifo.enc"}, {folder / "fifo.enc: ", msg::kNotRegularFile}},
+        {{"encrypt", "--password-file", pw, folder / "missing.txt"}, {folder / "missing.txt: ", msg::kOpenFailed}},
+        {{"decrypt", "--password-file", pw, "-o", folder / "no/such/folder.txt", folder.note},
+         {folder / "no/such/folder.txt\n", msg::kNoFolder, msg::kSaveFailed}},
+        {{"decrypt", "--password-file", pw, "-f", "-o", folder / "folder.txt", folder.note},
+         {msg::kTargetIsFolder, msg::kSaveFailed}},
+        {{"decrypt", "--password-file", folder / "missing-pw", folder.note}, {"パスワードを読み込めませんでした。"}},
         // An existing output is only replaced with --force.
-        {{"encrypt", "--password-file", pw, folder / "memo.txt"}, folder.note + " は既にあります。"},
+        {{"encrypt", "--password-file", pw, folder / "memo.txt"}, {folder.note + " は既にあります。"}},
+        // Text whose reading would lose bytes is not encrypted.
+        {{"encrypt", "--password-file", pw, folder / "stray.txt"}, {folder / "stray.txt", "--lossy"}},
     };
     for (const Case& c : cases) {
         const CliRun run = RunCli(c.args);
         EXPECT_EQ(run.exitCode, 3) << c.args[3];
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        for (const std::string& said : c.said)
+            EXPECT_NE(run.err.find(said), std::string::npos) << said << " in " << run.err;
     }
+    EXPECT_FALSE(std::filesystem::exists(folder / "stray.txt.enc"));
     const std::string before = ReadFile(folder.note);
     EXPECT_EQ(RunCli({"encrypt", "--force", "--password-file", pw, folder / "memo.txt"}).exitCode, 0);
     EXPECT_NE(ReadFile(folder.note), before);
+}
+
+// ulimit -f: the save fails with the old file kept, instead of the program dying mid-way.
+TEST(CliCommands, AFileSizeLimitFailsTheSaveCleanly)
+{
+    NoteFolder folder;
+    WriteFile(folder / "big.txt", std::string(256 * 1024, 'a'));
+    WriteFile(folder / "big.txt.enc", "old");
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const CliRun run = RunCli({"encrypt", "-f", "--password-file", folder.passwordFile, folder / "big.txt"});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(run.err.find(std::strerror(EFBIG)), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(folder / "big.txt.enc"), "old");
+}
+
+// What encrypt read is said when it is not UTF-8; a reading that loses bytes needs --lossy.
+TEST(CliCommands, EncryptSaysHowItReadTheTextAndTakesNoLossUnasked)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> options;
+        int exitCode;
+        std::string text; // decrypted, when encrypted
+        std::string said;
+    };
+    const std::string readAsCp932 = "シフト JIS (CP932) として読みました。";
+    const std::vector<Case> cases{
+        {"utf-8", "メモ", {}, 0, "メモ", ""},
+        {"clean cp932", "\x82\xA0\x82\xA2", {}, 0, "あい", readAsCp932},
+        {"stray byte", "メモ\xFF", {}, 3, "", "--lossy"},
+        {"stray byte after the mark", "\xEF\xBB\xBFメモ\xFF", {}, 3, "", "--lossy"},
+        {"stray byte taken as utf-8", "メモ\xFF", {"--encoding", "utf-8", "--lossy"}, 0, "メモ\uFFFD", ""},
+        {"undefined cp932 byte taken", "\x82\xA0\xFF", {"--lossy"}, 0, "あ\uFFFD", readAsCp932},
+        {"cp932 forced", "\x82\xA0", {"--encoding", "cp932"}, 0, "あ", readAsCp932},
+        {"cp932 read as utf-8", "\x82\xA0", {"--encoding", "utf-8"}, 3, "", "--lossy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        WriteFile(folder / "in.txt", c.bytes);
+        std::vector<std::string> args{"encrypt", "--password-file", folder.passwordFile};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(folder / "in.txt");
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.said.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(std::filesystem::exists(folder / "in.txt.enc"), c.exitCode == 0);
+        if (c.exitCode == 0)
+            EXPECT_EQ(RunCli({"decrypt", "--password-file", folder.passwordFile, folder / "in.txt.enc"}).out, c.text);
+    }
+}
+
+// A save made while passwd waited for the new password is kept, not overwritten.
+TEST(CliCommands, PasswdKeepsASaveMadeWhileItWaited)
+{
+    NoteFolder folder;
+    const std::string newPassword = folder / "new-pw";
+    ASSERT_EQ(::mkfifo(newPassword.c_str(), 0600), 0);
+    CliRun run;
+    std::thread passwd([&] {
+        run = RunCli({"passwd", "--password-file", folder.passwordFile, "--new-password-file", newPassword, folder.note});
+    });
+    // Opening the pipe waits until passwd opens it: by then it has read the note.
+    const int writer = ::open(newPassword.c_str(), O_WRONLY | O_CLOEXEC);
+    WriteFile(folder.note + ".new", "saved meanwhile");
+    ::rename((folder.note + ".new").c_str(), folder.note.c_str());
+    EXPECT_EQ(::write(writer, "新しい\n", 10), 10);
+    ::close(writer);
+    passwd.join();
+
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find(msg::kChangedMeanwhile), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(folder.note), "saved meanwhile");
 }
 
 TEST(CliCommands, UsageErrorsExitWith2)
 {
     NoteFolder folder;
     const std::string pw = folder.passwordFile;
-    const std::vector<std::vector<std::string>> cases{
-        {},
-        {"unknown"},
-        {"decrypt", "--password", "secret", folder.note},
-        {"decrypt", folder.note, folder.note},
-        {"decrypt", "--password-file", pw},
-        {"passwd", "-o", folder / "x", folder.note},
-        {"decrypt", "--password-fd", "x", folder.note},
-        {"decrypt", "--password-fd", "0", "--password-file", pw, folder.note},
-        {"verify"},
-        {"verify", "-", "-"},
-        {"passwd", "-"},
-        {"convert", "-"},
-        {"decrypt", folder.note}, // no terminal to ask on
+    WriteFile(folder / "empty-pw", "\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string said; // in the message, where it matters which one it is
     };
-    for (const auto& args : cases) {
-        const CliRun run = RunCli(args);
-        EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "" : args[0]) << " " << args.size();
+    const std::vector<Case> cases{
+        {{}, ""},
+        {{"unknown"}, ""},
+        {{"decrypt", "--password", "secret", folder.note}, ""},
+        {{"decrypt", folder.note, folder.note}, ""},
+        {{"decrypt", "--password-file", pw}, ""},
+        {{"passwd", "-o", folder / "x", folder.note}, ""},
+        {{"decrypt", "--password-fd", "x", folder.note}, ""},
+        {{"decrypt", "--password-fd", "0", "--password-file", pw, folder.note}, ""},
+        {{"verify"}, ""},
+        {{"verify", "-", "-"}, ""},
+        {{"passwd", "-"}, ""},
+        {{"convert", "-"}, ""},
+        {{"decrypt", folder.note}, ""}, // no terminal to ask on
+        {{"decrypt", "--allow-empty-password", "--password-file", pw, folder.note}, "--allow-empty-password"},
+        {{"decrypt", "--lossy", "--password-file", pw, folder.note}, "--lossy"},
+        {{"encrypt", "--encoding", "latin1", "--password-file", pw, folder / "memo.txt"}, "latin1"},
+        {{"encrypt", "--encoding"}, "--encoding"},
+        // A failed password source must not make a note that anyone can open.
+        {{"encrypt", "-o", folder / "open.enc", "--password-file", folder / "empty-pw", folder / "memo.txt"},
+         "--allow-empty-password"},
+        {{"passwd", "--password-file", pw, "--new-password-file", folder / "empty-pw", folder.note},
+         "--allow-empty-password"},
+        // Written onto its own input, the plaintext would take the note's name.
+        {{"decrypt", "-f", "--password-file", pw, "-o", folder.note, folder.note}, "入力と同じ"},
+    };
+    const std::string before = ReadFile(folder.note);
+    for (const Case& c : cases) {
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.exitCode, 2) << (c.args.empty() ? "" : c.args[0]) << " " << c.args.size();
         EXPECT_TRUE(run.err.starts_with("sorikai-cli: ")) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
     }
+    EXPECT_FALSE(std::filesystem::exists(folder / "open.enc"));
+    EXPECT_EQ(ReadFile(folder.note), before);
+
+    // Asked for, an empty password is taken.
+    EXPECT_EQ(RunCli({"encrypt", "--allow-empty-password", "-o", folder / "open.enc", "--password-file",
+                      folder / "empty-pw", folder / "memo.txt"}).exitCode, 0);
+    EXPECT_EQ(RunCli({"decrypt", "--password-file", folder / "empty-pw", folder / "open.enc"}).out, "メモ\r\n");
+}
+
+// Standard input and output on one file would leave plaintext with a ciphertext tail.
+TEST(CliCommands, StandardInputAndOutputOnOneFileAreRefused)
+{
+    NoteFolder folder;
+    const std::string before = ReadFile(folder.note);
+    const std::string command = "'" SORIKAI_CLI "' decrypt --password-file '" + folder.passwordFile + "' - <'"
+        + folder.note + "' 1<>'" + folder.note + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadFile(folder.note), before);
 }
 
 TEST(CliCommands, PasswdChangesThePasswordInPlaceKeepingTheMode)

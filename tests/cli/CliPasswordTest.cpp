@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,54 @@ TEST(CliPasswords, ADescriptorGivesItsFirstLineWithoutTheBreak)
     EXPECT_EQ(notUtf8.exitCode, 2);
 }
 
+// A password file written by an editor may start with a mark and end in spaces; a NUL
+// would cut the password short where it is taken as a C string.
+TEST(CliPasswords, APasswordFileLosesItsMarkKeepsTrailingSpacesWithAWarningAndRefusesANul)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+        int exitCode;
+        std::string password; // that opens the note
+        bool warned;
+    };
+    const std::vector<Case> cases{
+        {"mark", "\xEF\xBB\xBF" "合言葉\n", 0, "合言葉", false},
+        {"trailing space", "合言葉 \n", 0, "合言葉 ", true},
+        {"trailing ideographic space", "合言葉\u3000\n", 0, "合言葉\u3000", true},
+        {"nul", std::string("合言\0葉\n", 11), 2, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        WriteFile(folder / "memo.txt", "本文");
+        WriteFile(folder / "line", c.line);
+        const CliRun run = RunCli({"encrypt", "--password-file", folder / "line", folder / "memo.txt"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.err.find("空白") != std::string::npos, c.warned) << run.err;
+        if (c.exitCode == 0)
+            EXPECT_EQ(DecryptWith(folder, c.password, folder / "memo.txt.enc"), "本文");
+    }
+}
+
+// Named as the source, a terminal is still asked with echo off.
+TEST(CliPasswords, ATerminalGivenAsDescriptorOrFileIsReadWithoutEcho)
+{
+    CliFolder folder;
+    WriteFile(folder / "memo.txt", "端末から");
+    ASSERT_EQ(RunCli({"encrypt", "--password-file", folder.passwordFile, folder / "memo.txt"}).exitCode, 0);
+    for (const std::vector<std::string>& source :
+         {std::vector<std::string>{"--password-fd", "0"}, std::vector<std::string>{"--password-file", "/dev/tty"}}) {
+        std::vector<std::string> args{"decrypt"};
+        args.insert(args.end(), source.begin(), source.end());
+        args.push_back(folder / "memo.txt.enc");
+        const CliRun run = RunCliOnTerminal(args, {kPassword});
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_NE(run.out.find("端末から"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find(kPassword), std::string::npos) << "echoed: " << run.out;
+    }
+}
+
 TEST(CliPasswords, TheTerminalAsksTwiceWithoutEchoForANewPassword)
 {
     CliFolder folder;
@@ -47,14 +96,21 @@ TEST(CliPasswords, TheTerminalAsksTwiceWithoutEchoForANewPassword)
     EXPECT_EQ(DecryptWith(folder, "次", folder / "memo.txt.enc"), "端末から");
 }
 
-TEST(CliPasswords, TwoDifferentEntriesAreRefusedAndNothingIsWritten)
+// Two different entries, or two Enters, give no password for a new note.
+TEST(CliPasswords, UnusableEntriesAreRefusedAndNothingIsWritten)
 {
-    CliFolder folder;
-    WriteFile(folder / "memo.txt", "text");
-    const CliRun run = RunCliOnTerminal({"encrypt", folder / "memo.txt"}, {"one", "two"});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.out.find("パスワードが一致しません。"), std::string::npos) << run.out;
-    EXPECT_FALSE(std::filesystem::exists(folder / "memo.txt.enc"));
+    struct Case {
+        std::vector<std::string> answers;
+        std::string said;
+    };
+    for (const Case& c : {Case{{"one", "two"}, "パスワードが一致しません。"}, Case{{"", ""}, "--allow-empty-password"}}) {
+        CliFolder folder;
+        WriteFile(folder / "memo.txt", "text");
+        const CliRun run = RunCliOnTerminal({"encrypt", folder / "memo.txt"}, c.answers);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(folder / "memo.txt.enc"));
+    }
 }
 
 } // namespace

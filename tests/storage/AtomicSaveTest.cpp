@@ -1,11 +1,15 @@
 #include "TempFolder.h"
 #include "storage/AtomicSave.h"
+#include "storage/UniqueFd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -87,20 +91,30 @@ TEST(AtomicSave, ReplacingKeepsModeAclAndAttributes)
     EXPECT_EQ(Attribute(note, "system.posix_acl_access"), acl);
 }
 
-TEST(AtomicSave, RootSavingAUsersNoteLeavesItToTheUser)
+// Root saving into a user's folder leaves the note the user's; a file that another user
+// merely left in someone else's folder is not handed back to them.
+TEST(AtomicSave, RootHandsANoteOnlyToTheOwnerOfItsFolder)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root";
     TempFolder folder;
-    const std::string note = folder / "users.enc";
-    WriteFile(note, "old", 0600);
-    ASSERT_EQ(::chown(note.c_str(), kNobody, kNobody), 0);
+    struct Case {
+        uid_t folderOwner;
+        uid_t kept;
+    };
+    for (const Case& c : {Case{kNobody, kNobody}, Case{0, 0}}) {
+        ASSERT_EQ(::chown(folder.Path().c_str(), c.folderOwner, 0), 0);
+        const std::string note = folder / "users.enc";
+        WriteFile(note, "old", 0640);
+        ASSERT_EQ(::chown(note.c_str(), kNobody, kNobody), 0);
 
-    ASSERT_TRUE(Save(note, "new").Saved());
-    EXPECT_EQ(ReadFile(note), "new");
-    EXPECT_EQ(Stat(note).st_uid, kNobody);
-    EXPECT_EQ(Stat(note).st_gid, kNobody);
-    EXPECT_EQ(Stat(note).st_mode & 07777, 0600u);
+        ASSERT_TRUE(Save(note, "new").Saved());
+        EXPECT_EQ(ReadFile(note), "new");
+        EXPECT_EQ(Stat(note).st_uid, c.kept);
+        EXPECT_EQ(Stat(note).st_gid, kNobody);
+        EXPECT_EQ(Stat(note).st_mode & 07777, 0640u);
+        ::unlink(note.c_str());
+    }
 }
 
 TEST(AtomicSave, RefusesTargetsItMustNotReplace)
@@ -114,10 +128,12 @@ TEST(AtomicSave, RefusesTargetsItMustNotReplace)
         std::string path;
         SaveFailure failure;
     };
-    for (const Case& c : {Case{folder / "readonly.enc", SaveFailure::TargetRefused},
-                          Case{folder / "folder.enc", SaveFailure::TargetRefused},
-                          Case{folder / "fifo.enc", SaveFailure::TargetRefused},
-                          Case{folder / "missing/note.enc", SaveFailure::CannotCreate}}) {
+    for (const Case& c : {Case{folder / "readonly.enc", SaveFailure::ReadOnlyTarget},
+                          Case{folder / "folder.enc", SaveFailure::NotAFile},
+                          Case{folder / "fifo.enc", SaveFailure::NotAFile},
+                          Case{folder / "missing/note.enc", SaveFailure::MissingFolder},
+                          Case{folder / "readonly.enc/note.enc", SaveFailure::MissingFolder},
+                          Case{folder / "folder.enc/..", SaveFailure::NotAFile}}) {
         const SaveResult result = Save(c.path, "new");
         EXPECT_EQ(result.failure, c.failure) << c.path;
         EXPECT_NE(result.error, 0) << c.path;
@@ -174,6 +190,74 @@ TEST(AtomicSave, NeverFollowsAnotherUsersLinkInAStickyWorldWritableFolder)
         ::rmdir(shared.c_str());
         WriteFile(folder / "victim.txt", "precious", 0644);
     }
+}
+
+// In a sticky, world-writable folder another user's link is refused anywhere on the path,
+// and another user's file is never filled: either would hand the text to them.
+TEST(AtomicSave, AnotherUsersFolderLinkOrFileInAStickyFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make names that another user owns";
+    TempFolder folder;
+    const std::string shared = folder / "shared";
+    const std::string privateFolder = folder / "private";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(privateFolder.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("../private", (shared + "/proj").c_str()), 0);
+    ASSERT_EQ(::lchown((shared + "/proj").c_str(), kNobody, kNobody), 0);
+    WriteFile(shared + "/report.txt", "planted", 0666);
+    ASSERT_EQ(::chown((shared + "/report.txt").c_str(), kNobody, kNobody), 0);
+
+    const SaveResult throughLink = Save(shared + "/proj/note.txt", "secret");
+    EXPECT_EQ(throughLink.failure, SaveFailure::ForeignLink);
+    EXPECT_TRUE(NamesIn(privateFolder).empty());
+
+    const SaveResult intoFile = Save(shared + "/report.txt", "secret");
+    EXPECT_EQ(intoFile.failure, SaveFailure::ForeignFile);
+    EXPECT_EQ(ReadFile(shared + "/report.txt"), "planted");
+    EXPECT_EQ(NamesIn(shared), (std::vector<std::string>{"proj", "report.txt"}));
+}
+
+// A leftover of a killed save is this user's file of the temporary pattern that no process
+// holds; it goes at the next save of the same note. Anything else stays.
+TEST(AtomicSave, LeftoversOfKilledSavesGoAtTheNextSave)
+{
+    TempFolder folder;
+    WriteFile(folder / "note.enc", "old", 0600);
+    const std::string stale = ".note.enc.sorikai-Ab12Cd";
+    const std::string held = ".note.enc.sorikai-Ef34Gh";
+    const std::vector<std::string> kept{".note.enc.backup", ".note.enc.sorikai-Ef34Gh", ".other.enc.sorikai-Ij56Kl"};
+    for (const std::string& name : {stale, held, kept[0], kept[2]})
+        WriteFile(folder / name, "leftover", 0600);
+    UniqueFd holder(::open((folder / held).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(holder.Get(), LOCK_EX), 0);
+
+    ASSERT_TRUE(Save(folder / "note.enc", "new").Saved());
+    std::vector<std::string> expected = kept;
+    expected.push_back("note.enc");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn(folder.Path()), expected);
+}
+
+// The save of a note read earlier is refused when the note was rewritten since.
+TEST(AtomicSave, AnExpectedStateThatNoLongerHoldsRefusesTheSave)
+{
+    TempFolder folder;
+    const std::string note = folder / "note.enc";
+    WriteFile(note, "read", 0600);
+    const FileIdentity read = FileIdentity::Of(Stat(note));
+    WriteFile(note, "written meanwhile", 0600);
+
+    const SaveResult result = SaveFileAtomically(note, Bytes("new"), &read);
+    EXPECT_EQ(result.failure, SaveFailure::Changed);
+    EXPECT_TRUE(result.NotStarted());
+    EXPECT_EQ(ReadFile(note), "written meanwhile");
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"note.enc"});
+
+    const FileIdentity now = FileIdentity::Of(Stat(note));
+    EXPECT_TRUE(SaveFileAtomically(note, Bytes("new"), &now).Saved());
+    EXPECT_EQ(ReadFile(note), "new");
 }
 
 // The rename gives the saved name a file of its own; other names keep the old note.

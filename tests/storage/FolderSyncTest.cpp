@@ -8,38 +8,47 @@
 
 namespace {
 
-// Watches a save with strace: the temporary file is synced before the rename, and the
-// folder after it, so the new name survives a power cut.
-TEST(FolderSync, TheFileIsSyncedBeforeTheRenameAndTheFolderAfterIt)
+// Watches a save with strace: the temporary file is made private, written, given the
+// note's mode and synced before the rename, and the folder is synced after it, so the new
+// name survives a power cut and no one else could read the file before it took the name.
+TEST(FolderSync, TheFileIsPrivateUntilSyncedAndRenamedAndTheFolderIsSyncedAfter)
 {
     if (std::system("strace -V >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "strace is not installed";
     TempFolder folder;
     const std::string note = folder / "note.enc";
-    WriteFile(note, "old", 0600);
+    WriteFile(note, "old", 0640);
     const std::string log = folder / "strace.log";
-    const std::string command = "strace -y -e trace=fsync,rename,renameat,renameat2 -o '" + log + "' '" SORIKAI_SAVE_PROBE "' '" + note
-        + "' new >/dev/null 2>&1";
+    const std::string command = "strace -y -e trace=openat,write,fchmod,fsync,rename,renameat,renameat2 -o '" + log
+        + "' '" SORIKAI_SAVE_PROBE "' '" + note + "' new >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0 && ReadFile(note) == "old")
         GTEST_SKIP() << "strace cannot trace here";
     EXPECT_EQ(ReadFile(note), "new");
 
-    // Each call as "fsync:<path>" or "rename:<to>", in order.
+    // Each step as "create:<mode>", "write", "fchmod:<mode>", "fsync:<which>" or "rename:<to>".
     std::vector<std::string> calls;
     std::istringstream lines(ReadFile(log));
-    const std::regex fsync(R"re(^fsync\(\d+<([^>]*)>\)\s*= 0)re");
-    const std::regex rename(R"re(^rename\w*\(.*"([^"]*)"(, \w+)?\)\s*= 0)re");
+    const std::regex create(R"re(^openat\(.*(O_TMPFILE|O_CREAT).*, (0\d+)\)\s*= \d+)re");
+    const std::regex write(R"re(^write\(\d+<)re");
+    const std::regex fchmod(R"re(^fchmod\(\d+<[^,]*, (0\d+)\)\s*= 0)re");
+    const std::regex fsync(R"re(^fsync\(\d+<([^>]*)>(\(deleted\))?\)\s*= 0)re");
+    const std::regex rename(R"re(^rename\w*\(.*"([^"/]*)"(, \w+)?\)\s*= 0)re");
     std::smatch match;
     for (std::string line; std::getline(lines, line);) {
-        if (std::regex_search(line, match, fsync))
-            calls.push_back("fsync:" + match[1].str());
+        if (std::regex_search(line, match, create))
+            calls.push_back("create:" + match[2].str());
+        else if (std::regex_search(line, match, write) && (calls.empty() || calls.back() != "write"))
+            calls.push_back("write");
+        else if (std::regex_search(line, match, fchmod))
+            calls.push_back("fchmod:" + match[1].str());
+        else if (std::regex_search(line, match, fsync))
+            calls.push_back(match[1].str() == folder.Path() ? "fsync:folder" : "fsync:" + match[1].str().substr(0, folder.Path().size()));
         else if (std::regex_search(line, match, rename))
             calls.push_back("rename:" + match[1].str());
     }
-    ASSERT_EQ(calls.size(), 3u) << ReadFile(log);
-    EXPECT_TRUE(calls[0].starts_with("fsync:" + folder.Path() + "/.note.enc.")) << calls[0];
-    EXPECT_EQ(calls[1], "rename:" + note);
-    EXPECT_EQ(calls[2], "fsync:" + folder.Path());
+    const std::vector<std::string> expected{"create:0600", "write", "fchmod:0640", "fsync:" + folder.Path(),
+                                            "rename:note.enc", "fsync:folder"};
+    EXPECT_EQ(calls, expected) << ReadFile(log);
 }
 
 } // namespace
