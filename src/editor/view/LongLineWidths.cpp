@@ -198,16 +198,22 @@ void LongLineWidths::Learn(Line line, Pos from, Pos to, const std::function<qrea
 {
     MeasuredLine& measured = Measured(line);
     const Pos lineStart = m_buffer.LineStart(line);
+    // x in the layout costs a walk over its glyphs: each edge is asked once, and pieces
+    // already taken from a layout are left as they are.
+    Pos edge = -1;
+    qreal edgeX = 0;
     for (std::size_t i = PieceAt(measured, from - lineStart); i < measured.pieces.size(); ++i) {
         const Pos start = lineStart + measured.pieces[i].start;
         const Pos end = start + measured.pieces[i].length;
         if (end > to)
             break;
-        if (start < from)
+        if (start < from || measured.pieces[i].shaped)
             continue;
-        const qreal width = xInLayout(end) - xInLayout(start);
-        if (!measured.pieces[i].measured || measured.pieces[i].width != width)
-            SetWidth(measured, i, width);
+        const qreal startX = start == edge ? edgeX : xInLayout(start);
+        edge = end;
+        edgeX = xInLayout(end);
+        SetWidth(measured, i, edgeX - startX);
+        measured.pieces[i].shaped = true;
     }
 }
 

@@ -59,6 +59,7 @@ private:
         Pos length = 0;
         qreal width = 0;
         bool measured = false;
+        bool shaped = false;  // measured from a layout of it, kerning and all
     };
     struct MeasuredLine {
         std::vector<Piece> pieces;
