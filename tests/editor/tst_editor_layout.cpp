@@ -96,22 +96,7 @@ private slots:
         edited.setSelection(0, 0);
 
         DrawnAsIfFresh(edited);
-    }
-
-    // Undo and redo put back lines the way the edit changed them.
-    void undoAndRedoRedrawEveryLineTheyTouch_data() { editsRedrawEveryLineTheyTouch_data(); }
-
-    void undoAndRedoRedrawEveryLineTheyTouch()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, from);
-        QFETCH(int, to);
-        QFETCH(QString, inserted);
-        TextEditor edited;
-        edited.resize(300, 150);
-        edited.setText(text);
-        edited.setSelection(from, to);
-        edited.replaceSelection(inserted);
+        // Undo and redo put back the lines the way the edit changed them.
         Paint(&edited);
         edited.undo();
         edited.setSelection(0, 0);
