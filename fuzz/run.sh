@@ -8,7 +8,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
-((${#targets[@]})) || targets=(decode_text encode_text decrypt_note decrypt_earlier text_buffer text_editor)
+((${#targets[@]})) || targets=(decode_text encode_text decrypt_note decrypt_earlier text_buffer text_editor text_boundaries)
 
 # Targets whose interesting inputs are long: libFuzzer would otherwise grow inputs from a few
 # bytes only slowly, and cut longer seeds to its guessed limit. The edit field's long lines

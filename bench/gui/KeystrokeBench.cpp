@@ -5,7 +5,6 @@
 // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (and an accessibility bus), the field's own
 // accessibility events are raised too: the counter accessibility_active says so.
 
-#include "platform/Application.h"
 #include "editor/view/TextEditor.h"
 #include "ui/SorikaiDlg.h"
 
@@ -22,7 +21,6 @@ namespace {
 void TypeAtEnd(benchmark::State& state, bool askLikeAReader, bool oneLine = false)
 {
     CSorikaiDlg dlg;
-    AfxSetMainWnd(&dlg);
     dlg.Create();
     dlg.show();
     TextEditor* edit = dlg.EditField();
@@ -51,7 +49,6 @@ void TypeAtEnd(benchmark::State& state, bool askLikeAReader, bool oneLine = fals
     }
     state.counters["count"] = edit->textLength();
     state.counters["accessibility_active"] = QAccessible::isActive();
-    AfxSetMainWnd(nullptr);
 }
 
 void BM_KeystrokeAtEnd(benchmark::State& state)

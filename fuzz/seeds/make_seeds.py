@@ -69,6 +69,13 @@ corpora = {
         "long_thresholds": edit("z" * 4097 + "\n" + "w" * 4096 + "\n" + "v" * 4095,
                                 b"\x08\x08\x03\x04\x00\x06\x05"),
     },
+    # The text, offsets (read from the end), and last the number of times the text repeats:
+    # many repeats make long lines whose cells and pieces have edges inside words and pairs.
+    "text_boundaries": {
+        "japanese": edit("あいう\r\n今日は晴れ\r\n東京都に住んでいます。", b"\x00\x01\x03\x05\x07\x10\x20") + b"\x00\x00",
+        "long_line": edit("日本語のテキスト😀 word, ", b"\x13\x37\x99\xF0\x0F\x80\x7F\xFF\x10\x00\x01") + b"\x02\x57",
+        "long_run": edit("あい😀う", b"\x00\xFF\x80\x40\x20") + b"\x02\x40",
+    },
     # Any bytes drive the edits; these only start the search with breaks, undo and redo in play.
     "text_buffer": {
         "breaks": bytes([0, 1, 0, 1, 2, 3, 0, 1, 1, 0, 40, 0, 1, 2, 3, 4, 5, 6, 7] * 4),

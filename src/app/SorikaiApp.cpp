@@ -1,18 +1,38 @@
 #include "app/SorikaiApp.h"
 
+#include "app/ToolkitSetUp.h"
 #include "ui/SorikaiDlg.h"
 
-QString StartupPathFromArguments(const QStringList& arguments)
+#include <QApplication>
+#include <QFile>
+
+int CSorikaiApp::Run(int argc, char** argv)
 {
-    return arguments.size() >= 2 ? arguments[1] : QString();
+    m_arguments = CaptureArguments(argc, argv);
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    QApplication application(toolkitArgc, argv);
+    SetUpToolkit();
+    InitInstance();
+    return 0;
 }
 
 bool CSorikaiApp::InitInstance()
 {
     CSorikaiDlg dlg;
-    AfxSetMainWnd(&dlg);
-    dlg.m_strStartupPath = StartupPathFromArguments(Arguments());
+    dlg.m_strStartupPath = StartupPathFromArguments(m_arguments);
     dlg.DoModal();
-    AfxSetMainWnd(nullptr);
     return false;
+}
+
+QStringList CaptureArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    return arguments;
+}
+
+QString StartupPathFromArguments(const QStringList& arguments)
+{
+    return arguments.size() >= 2 ? arguments[1] : QString();
 }

@@ -7,6 +7,7 @@
 #include "cli/Password.h"
 #include "cli/TextInput.h"
 #include "crypto/NoteContainer.h"
+#include "filekinds/FileKinds.h"
 #include "messages/NoteMessages.h"
 
 #include <cstdio>
@@ -145,7 +146,7 @@ int RunPasswd(const CliOptions& options)
     FileIdentity read;
     if (!ReadInput(path, msg::kEncryptedOpenFailed, note, &read))
         return kExitFileError;
-    if (IsEarlierNote(path, note)) {
+    if (filekinds::IsEarlierNote(path, note)) {
         Complain(climsg::kEarlierFormatForPasswd);
         return kExitUsage;
     }
@@ -171,7 +172,7 @@ int RunPasswd(const CliOptions& options)
 int RunConvert(const CliOptions& options)
 {
     const std::string& path = options.files[0];
-    const std::string defaultPath = (EndsWithExtension(path, ".srk") ? path.substr(0, path.size() - 4) : path) + ".enc";
+    const std::string defaultPath = (filekinds::EndsWithExtension(path, ".srk") ? path.substr(0, path.size() - 4) : path) + ".enc";
     const OutputTarget target = ChooseOutput(options, defaultPath);
     if (const int status = CheckOutput(target, path, options.force, true); status != kExitSuccess)
         return status;

@@ -3,26 +3,11 @@
 #include "crypto/EarlierContainer.h"
 #include "crypto/NoteContainer.h"
 #include "crypto/SecretUtf8.h"
+#include "filekinds/FileKinds.h"
 #include "messages/EarlierContainerMessage.h"
 #include "messages/NoteMessages.h"
 
-#include <algorithm>
 #include <cstring>
-
-bool EndsWithExtension(const std::string& path, std::string_view extension)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return path.size() >= extension.size()
-        && std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                      [&](char a, char b) { return lower(a) == lower(b); });
-}
-
-bool IsEarlierNote(const std::string& path, std::span<const std::uint8_t> bytes)
-{
-    constexpr std::string_view magic = "SRK1";
-    return !EndsWithExtension(path, ".enc") && bytes.size() >= magic.size()
-        && std::equal(magic.begin(), magic.end(), bytes.begin());
-}
 
 OpenedNote OpenEarlierNote(std::span<const std::uint8_t> bytes, std::u16string_view password)
 {
@@ -38,7 +23,7 @@ OpenedNote OpenEarlierNote(std::span<const std::uint8_t> bytes, std::u16string_v
 
 OpenedNote OpenNoteFile(const std::string& path, std::span<const std::uint8_t> bytes, std::u16string_view password)
 {
-    if (IsEarlierNote(path, bytes))
+    if (filekinds::IsEarlierNote(path, bytes))
         return OpenEarlierNote(bytes, password);
     std::optional<SecureBytes> text = DecryptNoteUtf8(bytes, password);
     const char* failure = text ? nullptr : msg::kDecryptFailed;

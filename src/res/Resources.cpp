@@ -1,6 +1,5 @@
 #include "res/Resources.h"
 
-#include "platform/WinTypes.h"
 #include "res/resource.h"
 
 namespace {
@@ -8,53 +7,49 @@ namespace {
 const DialogFontTemplate kMinchoFont{"ＭＳ Ｐ明朝", 12, 400, false, 128};
 
 const DialogTemplate kAboutBox{
-    IDD_ABOUTBOX, "Sorikai について", 0x80C800C8, 0, 0, 0, 170, 62, 0,
+    IDD_ABOUTBOX, "Sorikai について", kWindowMenu, 170, 62, 0,
     {"MS UI Gothic", 9, 0, false, 1},
     {
-        {-1, ControlKind::Static, "", WS_CHILD | WS_VISIBLE | SS_ICON, 14, 14, 21, 20, IDR_MAINFRAME},
-        {-1, ControlKind::Static, "Sorikai、バージョン 1.0", WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX, 42, 14, 114, 8},
-        {-1, ControlKind::Static, "パスワードで暗号化できるメモ帳", WS_CHILD | WS_VISIBLE | WS_GROUP, 42, 26, 114, 8},
-        {IDOK, ControlKind::Button, "OK", WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 113, 41, 50, 14},
-    },
-    {}};
+        {"iconAbout", ControlKind::Icon, "", 0, 14, 14, 21, 20, nullptr, nullptr, IDR_MAINFRAME},
+        {"staticVersion", ControlKind::Label, "Sorikai、バージョン 1.0", 0, 42, 14, 114, 8},
+        {"staticNotice", ControlKind::Label, "パスワードで暗号化できるメモ帳", 0, 42, 26, 114, 8},
+        {IDC_BUTTON_OK, ControlKind::PushButton, "OK", kTabStop | kDefaultButton | kEndsWithOk, 113, 41, 50, 14},
+    }};
 
 const DialogTemplate kMainDialog{
-    IDD_MAIN_DIALOG, "Sorikai 暗号化できるメモ帳", 0x90CE0040, WS_EX_APPWINDOW, 0, 0, 184, 115, IDR_MAIN_MENU,
-    kMinchoFont,
+    IDD_MAIN_DIALOG, "Sorikai 暗号化できるメモ帳", kWindowMenu | kResizable | kMinimizeBox | kAppWindow, 184, 115,
+    IDR_MAIN_MENU, kMinchoFont,
     {
-        {IDC_STATIC_COUNT, ControlKind::Static, "文字数：0文字", 0x50020001, 7, 100, 108, 8},
-        {IDC_EDIT_TEXT, ControlKind::Edit, "", 0x50B110C4, 7, 7, 170, 92},
-    },
-    // The window places both controls itself when its size changes.
-    {}};
+        {IDC_STATIC_COUNT, ControlKind::Label, "文字数：0文字", kCentred, 7, 100, 108, 8},
+        {IDC_EDIT_TEXT, ControlKind::TextEditor, "", 0, 7, 7, 170, 92, "本文", "メモの本文を入力する欄"},
+    }};
 
 const DialogTemplate kPasswordDialog{
-    IDD_PASSWORD, "パスワード入力", 0x80C800C0, 0, 0, 0, 131, 47, 0,
+    IDD_PASSWORD, "パスワード入力", kWindowMenu, 131, 47, 0,
     kMinchoFont,
     {
-        {IDC_EDIT_PASSWORD, ControlKind::Edit, "", 0x508100A0, 7, 7, 85, 14},
-        {IDC_BUTTON_EYE, ControlKind::Button, "👁", 0x50010000, 96, 7, 28, 14},
-        {IDOK, ControlKind::Button, "OK", 0x50010000, 7, 25, 50, 14},
-        {IDCANCEL, ControlKind::Button, "キャンセル", 0x50010000, 70, 26, 50, 14},
-    },
-    {}};
+        {IDC_EDIT_PASSWORD, ControlKind::LineEdit, "", kMasked, 7, 7, 85, 14, "パスワード"},
+        {IDC_BUTTON_EYE, ControlKind::PushButton, "👁", kTabStop, 96, 7, 28, 14},
+        {IDC_BUTTON_OK, ControlKind::PushButton, "OK", kTabStop | kEndsWithOk, 7, 25, 50, 14},
+        {IDC_BUTTON_CANCEL, ControlKind::PushButton, "キャンセル", kTabStop | kEndsWithCancel, 70, 26, 50, 14},
+    }};
 
 const MenuTemplate kMainMenu{
     IDR_MAIN_MENU,
     {
         {"ファイル",
-         {{"新規", ID_FILE_NEW},
-          {"開く", ID_FILE_OPEN},
-          {"名前を付けて保存", ID_FILE_SAVE_AS},
-          {"暗号化して保存", ID_FILE_ENCRYPT_SAVE},
-          {"終了", ID_FILE_EXIT}}},
+         {{ID_FILE_NEW, "新規"},
+          {ID_FILE_OPEN, "開く"},
+          {ID_FILE_SAVE_AS, "名前を付けて保存"},
+          {ID_FILE_ENCRYPT_SAVE, "暗号化して保存"},
+          {ID_FILE_EXIT, "終了"}}},
         {"編集",
-         {{"元に戻す", ID_EDIT_UNDO},
-          {"切り取り", ID_EDIT_CUT},
-          {"コピー", ID_EDIT_COPY},
-          {"貼り付け", ID_EDIT_PASTE}}},
-        {"書式", {{"フォント", ID_FORMAT_FONT}}},
-        {"表示", {{"文字数を表示", ID_VIEW_CHAR_COUNT}}},
+         {{ID_EDIT_UNDO, "元に戻す"},
+          {ID_EDIT_CUT, "切り取り"},
+          {ID_EDIT_COPY, "コピー"},
+          {ID_EDIT_PASTE, "貼り付け"}}},
+        {"書式", {{ID_FORMAT_FONT, "フォント"}}},
+        {"表示", {{ID_VIEW_CHAR_COUNT, "文字数を表示"}}},
     }};
 
 } // namespace

@@ -1,35 +1,40 @@
 #pragma once
 
-// Resource and command identifiers of the editor.
+// Identifiers of the editor's resources. Templates, the menu, the string and the icon are
+// looked up by number; controls and menu actions are found by their object names.
 
 // Dialog templates
-#define IDD_ABOUTBOX 100
-#define IDD_MAIN_DIALOG 102
-#define IDD_PASSWORD 131
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDD_MAIN_DIALOG = 102;
+inline constexpr int IDD_PASSWORD = 131;
 
 // Strings, icons, menus
-#define IDS_ABOUTBOX 101
-#define IDR_MAINFRAME 128
-#define IDR_MAIN_MENU 130
+inline constexpr int IDS_ABOUTBOX = 101;
+inline constexpr int IDR_MAINFRAME = 128;
+inline constexpr int IDR_MAIN_MENU = 130;
 
 // Controls
-#define IDC_EDIT_TEXT 1000
-#define IDC_STATIC_COUNT 1001
-#define IDC_EDIT_PASSWORD 1002
-#define IDC_BUTTON_EYE 1003
+inline constexpr const char* IDC_EDIT_TEXT = "editText";
+inline constexpr const char* IDC_STATIC_COUNT = "staticCount";
+inline constexpr const char* IDC_EDIT_PASSWORD = "editPassword";
+inline constexpr const char* IDC_BUTTON_EYE = "buttonEye";
+inline constexpr const char* IDC_BUTTON_OK = "buttonOk";
+inline constexpr const char* IDC_BUTTON_CANCEL = "buttonCancel";
 
 // Window menu
-#define IDM_ABOUTBOX 0x0010
+inline constexpr const char* IDM_MINIMIZE = "actionMinimize";
+inline constexpr const char* IDM_CLOSE = "actionClose";
+inline constexpr const char* IDM_ABOUTBOX = "actionAbout";
 
-// Menu commands
-#define ID_FILE_NEW 57600
-#define ID_FILE_OPEN 57601
-#define ID_FILE_SAVE_AS 32781
-#define ID_FILE_EXIT 32782
-#define ID_VIEW_CHAR_COUNT 32784
-#define ID_FILE_ENCRYPT_SAVE 32785
-#define ID_EDIT_COPY 57634
-#define ID_EDIT_CUT 57635
-#define ID_EDIT_PASTE 57637
-#define ID_EDIT_UNDO 57643
-#define ID_FORMAT_FONT 57696
+// Menu actions
+inline constexpr const char* ID_FILE_NEW = "actionFileNew";
+inline constexpr const char* ID_FILE_OPEN = "actionFileOpen";
+inline constexpr const char* ID_FILE_SAVE_AS = "actionFileSaveAs";
+inline constexpr const char* ID_FILE_ENCRYPT_SAVE = "actionFileEncryptSave";
+inline constexpr const char* ID_FILE_EXIT = "actionFileExit";
+inline constexpr const char* ID_EDIT_UNDO = "actionEditUndo";
+inline constexpr const char* ID_EDIT_CUT = "actionEditCut";
+inline constexpr const char* ID_EDIT_COPY = "actionEditCopy";
+inline constexpr const char* ID_EDIT_PASTE = "actionEditPaste";
+inline constexpr const char* ID_FORMAT_FONT = "actionFormatFont";
+inline constexpr const char* ID_VIEW_CHAR_COUNT = "actionViewCharCount";

@@ -2,4 +2,4 @@
 
 #include "res/resource.h"
 
-CAboutDlg::CAboutDlg(QWidget* parent) : CDialogEx(IDD_ABOUTBOX, parent) {}
+CAboutDlg::CAboutDlg(QWidget* owner) : TemplateDialog(IDD_ABOUTBOX, owner) {}

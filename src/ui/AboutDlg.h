@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/DialogEx.h"
+#include "dialogs/TemplateDialog.h"
 
 // The About box: icon, name and version, OK.
-class CAboutDlg : public CDialogEx {
+class CAboutDlg : public TemplateDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit CAboutDlg(QWidget* owner);
 };

@@ -1,7 +1,5 @@
 #include "ui/DocumentFiles.h"
 
-#include "messages/FileMessages.h"
-#include "platform/MessageBox.h"
 #include "storage/AtomicSave.h"
 #include "storage/FileRead.h"
 
@@ -15,11 +13,6 @@ std::string LocalPath(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-void ShowFileMessage(const FileMessage& message)
-{
-    AfxMessageBox(QString::fromStdString(message.text), message.fileError ? MB_OK | MB_ICONSTOP : MB_OK);
-}
-
 // Files are named to the user as the platform writes paths.
 std::string ShownPath(const QString& path)
 {
@@ -28,23 +21,18 @@ std::string ShownPath(const QString& path)
 
 } // namespace
 
-void ShowMessage(const char* text)
-{
-    AfxMessageBox(QString::fromUtf8(text));
-}
-
-bool ReadDocumentFile(const QString& path, const char* openFailed, std::vector<std::uint8_t>& bytes)
+std::optional<FileMessage> ReadDocumentFile(const QString& path, const char* openFailed, std::vector<std::uint8_t>& bytes)
 {
     const ReadResult result = ReadWholeFile(LocalPath(path), bytes);
     if (!result.Ok())
-        ShowFileMessage(ReadFailureMessage(ShownPath(path), result, openFailed));
-    return result.Ok();
+        return ReadFailureMessage(ShownPath(path), result, openFailed);
+    return std::nullopt;
 }
 
-bool SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes)
+std::optional<FileMessage> SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes)
 {
     const SaveResult result = SaveFileAtomically(LocalPath(path), bytes);
     if (!result.Saved())
-        ShowFileMessage(SaveFailureMessage(ShownPath(path), result));
-    return result.Saved();
+        return SaveFailureMessage(ShownPath(path), result);
+    return std::nullopt;
 }

@@ -1,8 +1,11 @@
 #include "ui/PasswordDlg.h"
 
-#include "platform/SingleLineEdit.h"
+#include "dialogs/SingleLineEdit.h"
+#include "res/Texts.h"
 #include "res/resource.h"
 #include "editor/view/QStringUnits.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -11,52 +14,50 @@ constexpr char16_t kMaskCharacter = u'\u25CF';
 // The button shows a picture; a screen reader tells what it does.
 QString EyeButtonName(bool passwordShown)
 {
-    return passwordShown ? QStringLiteral("パスワードを隠す") : QStringLiteral("パスワードを表示");
+    return QString::fromUtf8(passwordShown ? res::kEyeNameShown : res::kEyeNameMasked);
 }
 
 } // namespace
 
-CPasswordDlg::CPasswordDlg(QWidget* parent) : CDialogEx(IDD_PASSWORD, parent)
+CPasswordDlg::CPasswordDlg(QWidget* owner) : TemplateDialog(IDD_PASSWORD, owner)
 {
-    Commands().OnCommand(IDC_BUTTON_EYE, [this] { OnBnClickedEye(); });
+    connect(Find<QPushButton>(IDC_BUTTON_EYE), &QPushButton::clicked, this, &CPasswordDlg::OnBnClickedEye);
 }
 
 CPasswordDlg::~CPasswordDlg()
 {
-    // The field lets go of the typed text first, so that the copy here is the last one.
-    if (GetDlgItem(IDC_EDIT_PASSWORD) != nullptr)
-        SetDlgItemText(IDC_EDIT_PASSWORD, QString());
+    // The field lets go of the typed text first (wiping it when it held the only copy), so
+    // that the copy here is the last one.
+    PasswordField()->ClearAndWipe();
     const WipedString wipe(m_strPassword);
+}
+
+CSingleLineEdit* CPasswordDlg::PasswordField() const
+{
+    return Find<CSingleLineEdit>(IDC_EDIT_PASSWORD);
 }
 
 bool CPasswordDlg::OnInitDialog()
 {
-    CDialogEx::OnInitDialog();
     m_bShowPassword = false;
-    if (auto* field = qobject_cast<CSingleLineEdit*>(GetDlgItem(IDC_EDIT_PASSWORD))) {
-        field->SetPasswordChar(kMaskCharacter);
-        field->setAccessibleName(QStringLiteral("パスワード"));
-    }
-    GetDlgItem(IDC_BUTTON_EYE)->setAccessibleName(EyeButtonName(m_bShowPassword));
+    PasswordField()->SetPasswordChar(kMaskCharacter);
+    Find<QPushButton>(IDC_BUTTON_EYE)->setAccessibleName(EyeButtonName(m_bShowPassword));
     return true;
 }
 
-void CPasswordDlg::DoDataExchange(bool saveAndValidate)
+void CPasswordDlg::OnOK()
 {
-    if (saveAndValidate)
-        m_strPassword = GetDlgItemText(IDC_EDIT_PASSWORD);
-    else
-        SetDlgItemText(IDC_EDIT_PASSWORD, m_strPassword);
+    m_strPassword = PasswordField()->text();
+    TemplateDialog::OnOK();
 }
 
 void CPasswordDlg::OnBnClickedEye()
 {
-    auto* field = qobject_cast<CSingleLineEdit*>(GetDlgItem(IDC_EDIT_PASSWORD));
-    if (field == nullptr)
-        return;
+    CSingleLineEdit* field = PasswordField();
     m_bShowPassword = !m_bShowPassword;
     field->SetPasswordChar(m_bShowPassword ? 0 : kMaskCharacter);
-    SetDlgItemText(IDC_BUTTON_EYE, m_bShowPassword ? QStringLiteral("🙈") : QStringLiteral("👁"));
-    GetDlgItem(IDC_BUTTON_EYE)->setAccessibleName(EyeButtonName(m_bShowPassword));
+    QPushButton* eye = Find<QPushButton>(IDC_BUTTON_EYE);
+    eye->setText(QString::fromUtf8(m_bShowPassword ? res::kEyeCaptionShown : res::kEyeCaptionMasked));
+    eye->setAccessibleName(EyeButtonName(m_bShowPassword));
     field->repaint();
 }

@@ -1,17 +1,20 @@
 #pragma once
 
-#include "platform/DialogEx.h"
+#include "dialogs/TemplateDialog.h"
 
 #include <QString>
 
+class CSingleLineEdit;
+
 // Asks for a password: a masked field, a button that shows or hides what was typed, OK and
 // Cancel. It returns the text exactly as typed and refuses nothing.
-class CPasswordDlg : public CDialogEx {
+class CPasswordDlg : public TemplateDialog {
     Q_OBJECT
 public:
-    explicit CPasswordDlg(QWidget* parent = nullptr);
+    explicit CPasswordDlg(QWidget* owner);
     ~CPasswordDlg() override;
 
+    // The field's text as OK took it.
     QString m_strPassword;
     bool m_bShowPassword = false;
 
@@ -19,5 +22,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(bool saveAndValidate) override;
+    void OnOK() override;
+
+private:
+    CSingleLineEdit* PasswordField() const;
 };

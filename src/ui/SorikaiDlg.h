@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DialogEx.h"
+#include "dialogs/TemplateDialog.h"
 
 #include <QFont>
 #include <QIcon>
@@ -8,11 +8,13 @@
 
 #include <string>
 
+class QLabel;
 class TextEditor;
+struct FileMessage;
 
 // The main window: the note's text in the edit field, its character count, and the
 // document state that the file and encryption commands work on.
-class CSorikaiDlg : public CDialogEx {
+class CSorikaiDlg : public TemplateDialog {
     Q_OBJECT
 public:
     explicit CSorikaiDlg(QWidget* parent = nullptr);
@@ -51,23 +53,32 @@ public:
     // Opening the file named at start-up.
     bool OpenFileAtPath(const QString& path);
 
+    // The About box, from the window menu.
+    void OnAboutBox();
+
     TextEditor* EditField() const;
+    QLabel* CountLabel() const;
 
 protected:
     bool OnInitDialog() override;
-    void OnSysCommand(UINT nID, std::intptr_t lParam) override;
-    void OnSize(UINT nType, int cx, int cy) override;
+    void OnSize(QSize client) override;
     void OnClose() override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void BuildCommandTable();
+    // The window's command table: every menu action and the field's signals, connected to
+    // their handlers.
+    void ConnectCommands();
+    // The one place where the window tells the user something.
+    void ShowMessage(const char* text);
+    void ShowFileMessage(const FileMessage& message);
     // Puts a whole new text into the field and makes path the current document.
     void LoadDocument(std::u16string&& text, const QString& path);
     // Makes path the current, saved document after a successful save.
     void DocumentSaved(const QString& path);
+    bool AskStartupPassword(QString& password);
     bool ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text);
 
     // The font chosen for the edit field; the field uses it while the window lives.

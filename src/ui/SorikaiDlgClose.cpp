@@ -1,7 +1,8 @@
 #include "ui/SorikaiDlg.h"
 
-#include "platform/MessageBox.h"
-#include "ui/DocumentPaths.h"
+#include "dialogs/MessageBox.h"
+#include "editor/view/QStringUnits.h"
+#include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 
 bool CSorikaiDlg::ConfirmDiscardOrSave()
@@ -9,13 +10,14 @@ bool CSorikaiDlg::ConfirmDiscardOrSave()
     if (!m_bModified)
         return true;
 
-    const int answer = AfxMessageBox(QString::fromUtf8(msg::kSaveChangesQuestion), MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDNO)
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox(this, QString::fromUtf8(msg::kSaveChangesQuestion), MessageKind::SaveChangesQuestion);
+    if (answer == QMessageBox::No)
         return true;
-    if (answer != IDYES)
+    if (answer != QMessageBox::Yes)
         return false;
 
-    if (!m_strFilePath.isEmpty() && IsEncryptedNotePath(m_strFilePath))
+    if (filekinds::SavesBackAsEncryptedNote(Utf16View(m_strFilePath)))
         OnFileEncryptSave();
     else
         OnFileSaveAs();
@@ -26,11 +28,11 @@ bool CSorikaiDlg::ConfirmDiscardOrSave()
 void CSorikaiDlg::OnFileExit()
 {
     if (ConfirmDiscardOrSave())
-        EndDialog(IDOK);
+        done(Accepted);
 }
 
 void CSorikaiDlg::OnClose()
 {
     if (ConfirmDiscardOrSave())
-        CDialogEx::OnClose();
+        TemplateDialog::OnClose();
 }

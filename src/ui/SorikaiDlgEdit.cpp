@@ -1,9 +1,10 @@
 #include "ui/SorikaiDlg.h"
 
-#include "platform/FontDialog.h"
+#include "dialogs/FontDialog.h"
 #include "editor/view/TextEditor.h"
-#include "res/resource.h"
 #include "ui/Messages.h"
+
+#include <QLabel>
 
 void CSorikaiDlg::OnEnChangeEditText()
 {
@@ -15,7 +16,7 @@ void CSorikaiDlg::UpdateCharCount()
 {
     // The field keeps its length, so a keystroke costs the same in a long text as in a short one.
     const int count = EditField()->textLength();
-    SetDlgItemText(IDC_STATIC_COUNT, QString::fromUtf8(msg::kCountFormat).arg(count));
+    CountLabel()->setText(QString::fromUtf8(msg::kCountFormat).arg(count));
 }
 
 void CSorikaiDlg::OnEditUndo() { EditField()->undo(); }
@@ -29,14 +30,10 @@ void CSorikaiDlg::OnFormatFont()
     if (edit == nullptr)
         return;
 
-    const LOGFONT current = LogFontFromFont(edit->font());
-    CFontDialog dialog(&current, CF_SCREENFONTS | CF_EFFECTS, this);
-    if (dialog.DoModal() != IDOK)
+    const std::optional<QFont> chosen = ChooseFont(this, edit->font());
+    if (!chosen)
         return;
-
-    LOGFONT chosen;
-    dialog.GetCurrentFont(&chosen);
-    m_editFont = FontFromLogFont(chosen);
+    m_editFont = *chosen;
     edit->setFont(m_editFont);
     edit->update();
 }

@@ -1,38 +1,32 @@
 #include "ui/SorikaiDlg.h"
 
 #include "crypto/NoteContainer.h"
-#include "platform/FileDialog.h"
+#include "dialogs/FileDialogs.h"
 #include "editor/view/TextEditor.h"
 #include "ui/DocumentFiles.h"
-#include "ui/DocumentPaths.h"
+#include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
+#include "res/Texts.h"
 #include "editor/view/QStringUnits.h"
-
-namespace {
-
-const char* const kEncryptedFilter = "暗号化ファイル (*.enc)|*.enc|すべてのファイル (*.*)|*.*||";
-
-} // namespace
 
 void CSorikaiDlg::OnFileEncryptSave()
 {
     QString text = EditField()->text();
     const WipedString wipeText(text);
 
-    CPasswordDlg passwordDialog;
-    if (passwordDialog.DoModal() != IDOK)
+    CPasswordDlg passwordDialog(this);
+    if (passwordDialog.DoModal() != QDialog::Accepted)
         return;
     const QString& password = passwordDialog.m_strPassword;
 
     QString target;
-    if (!m_strFilePath.isEmpty() && IsEncryptedNotePath(m_strFilePath)) {
+    if (filekinds::SavesBackAsEncryptedNote(Utf16View(m_strFilePath))) {
         target = m_strFilePath;
     } else {
-        CFileDialog dialog(false, QStringLiteral("enc"), QString(), OFN_OVERWRITEPROMPT, QString::fromUtf8(kEncryptedFilter));
-        if (dialog.DoModal() != IDOK)
+        target = ChooseFileToSave(this, res::kEncryptedFilters, QStringLiteral("enc"));
+        if (target.isEmpty())
             return;
-        target = dialog.GetPathName();
     }
 
     std::vector<std::uint8_t> container;
@@ -40,8 +34,10 @@ void CSorikaiDlg::OnFileEncryptSave()
         ShowMessage(msg::kEncryptFailed);
         return;
     }
-    if (!SaveDocumentFile(target, container))
+    if (const auto failure = SaveDocumentFile(target, container)) {
+        ShowFileMessage(*failure);
         return;
+    }
     DocumentSaved(target);
     ShowMessage(msg::kEncryptSaved);
 }

@@ -1,33 +1,24 @@
 #include "ui/SorikaiDlg.h"
 
 #include "crypto/NoteContainer.h"
-#include "platform/FileDialog.h"
+#include "dialogs/FileDialogs.h"
 #include "editor/view/TextEditor.h"
-#include "res/resource.h"
+#include "res/Texts.h"
 #include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
-#include "ui/DocumentPaths.h"
+#include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
 #include "editor/view/QStringUnits.h"
 
 #include <utility>
 
-namespace {
-
-const char* const kOpenFilter =
-    "対応ファイル (*.txt;*.enc)|*.txt;*.enc|テキストファイル (*.txt)|*.txt|暗号化ファイル (*.enc)|*.enc|"
-    "すべてのファイル (*.*)|*.*||";
-const char* const kSaveAsFilter = "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*||";
-
-} // namespace
-
 void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 {
     // The field takes the decoded text over as it is: no copy, and a leading U+FEFF stays.
     EditField()->setText(std::move(text));
     m_strFilePath = path;
-    SetWindowText(path);
+    setWindowTitle(path);
     UpdateCharCount();
     // Written after the text went in, whatever the field reported about it.
     m_bModified = false;
@@ -36,13 +27,13 @@ void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
 void CSorikaiDlg::DocumentSaved(const QString& path)
 {
     m_strFilePath = path;
-    SetWindowText(path);
+    setWindowTitle(path);
     m_bModified = false;
 }
 
 void CSorikaiDlg::OnFileNew()
 {
-    SetDlgItemText(IDC_EDIT_TEXT, QString());
+    EditField()->setText(QString());
     m_strFilePath.clear();
     m_bModified = true;
     UpdateCharCount();
@@ -50,9 +41,9 @@ void CSorikaiDlg::OnFileNew()
 
 void CSorikaiDlg::OnFileOpen()
 {
-    CFileDialog dialog(true, QString(), QString(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, QString::fromUtf8(kOpenFilter));
-    if (dialog.DoModal() == IDOK)
-        OpenChosenFile(dialog.GetPathName());
+    const QString path = ChooseFileToOpen(this, res::kOpenFilters);
+    if (!path.isEmpty())
+        OpenChosenFile(path);
 }
 
 void CSorikaiDlg::OpenChosenFile(const QString& path)
@@ -60,19 +51,23 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
     std::vector<std::uint8_t> bytes;
     std::u16string text;
 
-    if (LowerAscii(CFileDialog::FileExtension(path)) == QStringLiteral("enc")) {
-        if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes))
+    if (filekinds::OpenReadsEncryptedNote(Utf16View(path))) {
+        if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes)) {
+            ShowFileMessage(*failure);
             return;
-        CPasswordDlg password;
-        if (password.DoModal() != IDOK)
+        }
+        CPasswordDlg password(this);
+        if (password.DoModal() != QDialog::Accepted)
             return;
         if (!DecryptNote(bytes, Utf16View(password.m_strPassword), text)) {
             ShowMessage(msg::kDecryptFailed);
             return;
         }
     } else {
-        if (!ReadDocumentFile(path, msg::kOpenFailed, bytes))
+        if (const auto failure = ReadDocumentFile(path, msg::kOpenFailed, bytes)) {
+            ShowFileMessage(*failure);
             return;
+        }
         // An empty file opens as the empty text without decoding.
         if (!bytes.empty() && !DecodeTextBytes(bytes, text)) {
             ShowMessage(msg::kUnreadableEncoding);
@@ -86,12 +81,12 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
 void CSorikaiDlg::OnFileSaveAs()
 {
     const QString text = EditField()->text();
-    CFileDialog dialog(false, QStringLiteral("txt"), QStringLiteral("無題.txt"), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
-                       QString::fromUtf8(kSaveAsFilter));
-    if (dialog.DoModal() != IDOK)
+    const QString path = ChooseFileToSave(this, res::kSaveAsFilters, QStringLiteral("txt"), QString::fromUtf8(res::kUntitledFileName));
+    if (path.isEmpty())
         return;
-    const QString path = dialog.GetPathName();
 
-    if (SaveDocumentFile(path, EncodeTextBytes(Utf16View(text))))
+    if (const auto failure = SaveDocumentFile(path, EncodeTextBytes(Utf16View(text))))
+        ShowFileMessage(*failure);
+    else
         DocumentSaved(path);
 }

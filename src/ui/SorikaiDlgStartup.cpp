@@ -6,20 +6,18 @@
 #include "editor/view/TextEditor.h"
 #include "text/TextCodec.h"
 #include "ui/DocumentFiles.h"
-#include "ui/DocumentPaths.h"
+#include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
 #include "editor/view/QStringUnits.h"
 
 #include <utility>
 
-namespace {
-
-// Asks for the password of a note opened at start-up; an empty one is refused here.
-bool AskStartupPassword(QWidget* parent, QString& password)
+// An empty password is refused here, unlike in the Open command.
+bool CSorikaiDlg::AskStartupPassword(QString& password)
 {
-    CPasswordDlg dialog(parent);
-    if (dialog.DoModal() != IDOK)
+    CPasswordDlg dialog(this);
+    if (dialog.DoModal() != QDialog::Accepted)
         return false;
     if (dialog.m_strPassword.isEmpty()) {
         ShowMessage(msg::kEnterPassword);
@@ -29,32 +27,36 @@ bool AskStartupPassword(QWidget* parent, QString& password)
     return true;
 }
 
-} // namespace
-
 bool CSorikaiDlg::OpenFileAtPath(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QString extension = LowerAscii(ExtensionAfterLastDot(path));
+    const filekinds::StartupKind kind = filekinds::StartupOpenKind(Utf16View(path));
     std::vector<std::uint8_t> bytes;
     std::u16string text;
     QString password;
     const WipedString wipePassword(password);
 
-    if (extension == QStringLiteral("enc")) {
-        if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes) || !AskStartupPassword(nullptr, password))
+    if (kind == filekinds::StartupKind::EncryptedNote) {
+        if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes)) {
+            ShowFileMessage(*failure);
+            return false;
+        }
+        if (!AskStartupPassword(password))
             return false;
         if (!DecryptNote(bytes, Utf16View(password), text)) {
             ShowMessage(msg::kDecryptFailed);
             return false;
         }
-    } else if (extension == QStringLiteral("srk")) {
+    } else if (kind == filekinds::StartupKind::EarlierNote) {
         // The file is not touched before the password is known.
-        if (!AskStartupPassword(this, password) || !ReadEarlierContainer(password, path, text))
+        if (!AskStartupPassword(password) || !ReadEarlierContainer(password, path, text))
             return false;
-    } else if (extension == QStringLiteral("txt")) {
-        if (!ReadDocumentFile(path, msg::kOpenFailed, bytes))
+    } else if (kind == filekinds::StartupKind::PlainText) {
+        if (const auto failure = ReadDocumentFile(path, msg::kOpenFailed, bytes)) {
+            ShowFileMessage(*failure);
             return false;
+        }
         // A file that yields no characters opens as the empty text.
         DecodeTextBytes(bytes, text);
     } else {
@@ -71,8 +73,10 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
 bool CSorikaiDlg::ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text)
 {
     std::vector<std::uint8_t> bytes;
-    if (!ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes))
+    if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes)) {
+        ShowFileMessage(*failure);
         return false;
+    }
     const EarlierContainerStatus status = DecryptEarlierContainer(bytes, Utf16View(password), text);
     if (status != EarlierContainerStatus::Ok) {
         ShowMessage(EarlierContainerMessage(status));

@@ -1,23 +1,17 @@
 #include "GuiTesting.h"
 
 #include "crypto/NoteContainer.h"
-#include "platform/Application.h"
 #include "editor/view/TextEditor.h"
-#include "res/resource.h"
 
+#include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 MainWindow::MainWindow()
 {
-    AfxSetMainWnd(&dlg);
     dlg.Create();
     dlg.show();
-}
-
-MainWindow::~MainWindow()
-{
-    AfxSetMainWnd(nullptr);
 }
 
 TextEditor* MainWindow::edit() const
@@ -27,7 +21,14 @@ TextEditor* MainWindow::edit() const
 
 QString MainWindow::countLabel() const
 {
-    return dlg.GetDlgItemText(IDC_STATIC_COUNT);
+    return dlg.CountLabel()->text();
+}
+
+void TriggerAction(QWidget& window, const char* name)
+{
+    auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
+    QVERIFY2(action != nullptr, name);
+    action->trigger();
 }
 
 QByteArray ReadBytes(const QString& path)

@@ -1,6 +1,5 @@
 #include "ModalScript.h"
 
-#include "platform/DialogEx.h"
 #include "res/resource.h"
 
 #include <QAbstractButton>
@@ -8,6 +7,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 ModalScript::ModalScript()
@@ -69,9 +69,7 @@ ModalScript::Step ModalScript::Press(QMessageBox::StandardButton button)
 ModalScript::Step ModalScript::Cancel()
 {
     return [](QWidget* widget) {
-        if (auto* dialog = qobject_cast<CDialogEx*>(widget))
-            dialog->OnCommand(BN_CLICKED, IDCANCEL);
-        else if (auto* dialog = qobject_cast<QDialog*>(widget))
+        if (auto* dialog = qobject_cast<QDialog*>(widget))
             dialog->reject();
     };
 }
@@ -79,10 +77,11 @@ ModalScript::Step ModalScript::Cancel()
 ModalScript::Step ModalScript::TypePassword(const QString& password)
 {
     return [password](QWidget* widget) {
-        auto* dialog = qobject_cast<CDialogEx*>(widget);
-        QVERIFY2(dialog != nullptr && dialog->GetDlgItem(IDC_EDIT_PASSWORD) != nullptr, "expected the password dialog");
-        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_EDIT_PASSWORD))->setText(password);
-        dialog->OnCommand(BN_CLICKED, IDOK);
+        auto* field = widget->findChild<QLineEdit*>(QString::fromLatin1(IDC_EDIT_PASSWORD));
+        auto* ok = widget->findChild<QPushButton*>(QString::fromLatin1(IDC_BUTTON_OK));
+        QVERIFY2(field != nullptr && ok != nullptr, "expected the password dialog");
+        field->setText(password);
+        ok->click();
     };
 }
 

@@ -2,7 +2,7 @@
 #include "GuiTesting.h"
 #include "ModalScript.h"
 
-#include "platform/Application.h"
+#include "app/ToolkitSetUp.h"
 #include "editor/view/TextEditor.h"
 
 #include <QDir>
@@ -36,7 +36,7 @@ CliResult RunCli(const QStringList& args)
 class TestCliNotes : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitPlatform(); }
+    void initTestCase() { SetUpToolkit(); }
 
     void init()
     {

@@ -1,11 +1,13 @@
 #include "GuiTesting.h"
 #include "ModalScript.h"
 
-#include "platform/Application.h"
+#include "app/ToolkitSetUp.h"
 #include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,7 +18,7 @@ enum class Via { Exit, Close };
 void RequestEnd(MainWindow& w, Via via)
 {
     if (via == Via::Exit)
-        w.dlg.OnCommand(BN_CLICKED, ID_FILE_EXIT);
+        TriggerAction(w.dlg, "actionFileExit");
     else
         w.dlg.close();
 }
@@ -26,7 +28,7 @@ void RequestEnd(MainWindow& w, Via via)
 class TestClosing : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitPlatform(); }
+    void initTestCase() { SetUpToolkit(); }
 
     void unchangedDocumentEndsWithoutAsking()
     {
@@ -36,7 +38,7 @@ private slots:
             RequestEnd(w, via);
             VERIFY_SCRIPT(script);
             QVERIFY(!w.dlg.isVisible());
-            QCOMPARE(w.dlg.result(), via == Via::Exit ? IDOK : IDCANCEL);
+            QCOMPARE(w.dlg.result(), via == Via::Exit ? int(QDialog::Accepted) : int(QDialog::Rejected));
         }
     }
 
@@ -94,7 +96,7 @@ private slots:
             QVERIFY(script.Log().first().endsWith(QStringLiteral("変更内容を保存しますか？")));
             QCOMPARE(!w.dlg.isVisible(), ends);
             if (ends) {
-                QCOMPARE(w.dlg.result(), via == Via::Exit ? IDOK : IDCANCEL);
+                QCOMPARE(w.dlg.result(), via == Via::Exit ? int(QDialog::Accepted) : int(QDialog::Rejected));
             } else {
                 QVERIFY(w.dlg.m_bModified);
                 QCOMPARE(w.dlg.windowTitle(), title);
@@ -104,6 +106,68 @@ private slots:
                 QVERIFY(QFileInfo(dir.filePath(written)).size() > 0);
             else
                 QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        }
+    }
+
+    // After one Escape too many while leaving a conversion, the user types on ("neko"): no
+    // letter alone answers the question. A chosen button still does, by Alt with its letter or
+    // by the keyboard's focus and Enter or Space.
+    void onlyAChosenButtonAnswersTheQuestion_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("typed on") << "neko" << false;
+        QTest::newRow("typed yes") << "yes" << false;
+        QTest::newRow("Alt+N") << "alt+n" << true;
+        QTest::newRow("Tab to No, Space") << "tab space" << true;
+        QTest::newRow("Right to No, Enter") << "right enter" << true;
+        QTest::newRow("Enter on Yes") << "enter" << false; // Save As, cancelled
+    }
+
+    void onlyAChosenButtonAnswersTheQuestion()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, ends);
+        MainWindow w;
+        TypeText(w.edit(), QStringLiteral("unsaved"));
+        ModalScript script;
+        bool stillAsking = false;
+        script.Then([&](QWidget* widget) {
+            QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box != nullptr);
+            const auto focused = [&box] { return box->focusWidget() != nullptr ? box->focusWidget() : box.data(); };
+            QCOMPARE(focused(), box->button(QMessageBox::Yes));
+            if (keys == QStringLiteral("alt+n")) {
+                QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
+            } else if (keys == QStringLiteral("tab space")) {
+                QTest::keyClick(focused(), Qt::Key_Tab);
+                QCOMPARE(focused(), box->button(QMessageBox::No));
+                QTest::keyClick(focused(), Qt::Key_Space);
+            } else if (keys == QStringLiteral("right enter")) {
+                QTest::keyClick(focused(), Qt::Key_Right);
+                QCOMPARE(focused(), box->button(QMessageBox::No));
+                QTest::keyClick(focused(), Qt::Key_Return);
+            } else if (keys == QStringLiteral("enter")) {
+                QTest::keyClick(focused(), Qt::Key_Return);
+            } else {
+                QTest::keyClicks(focused(), keys);
+                // A button's letter would press it after a short animation.
+                QTest::qWait(300);
+                stillAsking = box != nullptr && box->isVisible();
+                if (stillAsking)
+                    box->button(QMessageBox::Cancel)->click();
+            }
+        });
+        if (keys == QStringLiteral("enter"))
+            script.Then(ModalScript::Cancel());
+        QTest::keyClick(w.edit(), Qt::Key_Escape);
+        VERIFY_SCRIPT(script);
+        QCOMPARE(!w.dlg.isVisible(), ends);
+        if (keys == QStringLiteral("neko") || keys == QStringLiteral("yes"))
+            QVERIFY(stillAsking);
+        if (!ends) {
+            QVERIFY(w.dlg.m_bModified);
+            QCOMPARE(w.edit()->text(), QStringLiteral("unsaved"));
         }
     }
 

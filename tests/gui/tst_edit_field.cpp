@@ -1,6 +1,6 @@
 #include "GuiTesting.h"
 
-#include "platform/Application.h"
+#include "app/ToolkitSetUp.h"
 #include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
@@ -23,7 +23,7 @@ QString Count(int n)
 class TestEditField : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitPlatform(); }
+    void initTestCase() { SetUpToolkit(); }
 
     void typingCountsUtf16UnitsAndMarksTheDocument()
     {
@@ -56,24 +56,24 @@ private slots:
         QApplication::clipboard()->clear();
 
         w.edit()->setSelection(0, 5);
-        w.dlg.OnCommand(BN_CLICKED, ID_EDIT_COPY);
+        TriggerAction(w.dlg, "actionEditCopy");
         QVERIFY(!w.dlg.m_bModified);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hello"));
 
         w.edit()->setSelection(5, 11);
-        w.dlg.OnCommand(BN_CLICKED, ID_EDIT_CUT);
+        TriggerAction(w.dlg, "actionEditCut");
         QVERIFY(w.dlg.m_bModified);
         QCOMPARE(w.countLabel(), Count(5));
 
         w.dlg.m_bModified = false;
         w.edit()->setSelection(0, 1);
-        w.dlg.OnCommand(BN_CLICKED, ID_EDIT_PASTE);
+        TriggerAction(w.dlg, "actionEditPaste");
         QCOMPARE(w.edit()->text(), QStringLiteral(" worldello"));
         QVERIFY(w.dlg.m_bModified);
         QCOMPARE(w.countLabel(), Count(10));
 
         w.dlg.m_bModified = false;
-        w.dlg.OnCommand(BN_CLICKED, ID_EDIT_UNDO);
+        TriggerAction(w.dlg, "actionEditUndo");
         QCOMPARE(w.edit()->text(), QStringLiteral("hello"));
         QVERIFY(w.dlg.m_bModified);
         QCOMPARE(w.countLabel(), Count(5));
@@ -81,7 +81,7 @@ private slots:
         // Nothing to cut: no change, no notification.
         w.dlg.m_bModified = false;
         w.edit()->setSelection(2, 2);
-        w.dlg.OnCommand(BN_CLICKED, ID_EDIT_CUT);
+        TriggerAction(w.dlg, "actionEditCut");
         QVERIFY(!w.dlg.m_bModified);
     }
 
@@ -90,7 +90,7 @@ private slots:
         MainWindow w;
         QSignalSpy spy(w.edit(), &TextEditor::changed);
         w.edit()->setText(QStringLiteral("line\r\nline"));
-        w.dlg.SetDlgItemText(IDC_EDIT_TEXT, QString());
+        w.edit()->setText(QString());
         w.edit()->setText(QStringLiteral("some text"));
         // A font change, a resize, focus moving away and back, moves and selections are no edits.
         w.edit()->setFont(QFont(QStringLiteral("IPAPGothic"), 20));

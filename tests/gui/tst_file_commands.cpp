@@ -1,7 +1,7 @@
 #include "GuiTesting.h"
 #include "ModalScript.h"
 
-#include "platform/Application.h"
+#include "app/ToolkitSetUp.h"
 #include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
@@ -81,7 +81,7 @@ int BindSocket(const QString& path)
 class TestFileCommands : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitPlatform(); }
+    void initTestCase() { SetUpToolkit(); }
     void init()
     {
         m_tmp = std::make_unique<QTemporaryDir>();
@@ -99,7 +99,7 @@ private slots:
         VERIFY_SCRIPT(script);
 
         ModalScript nothing;
-        w.dlg.OnCommand(BN_CLICKED, ID_FILE_NEW);
+        TriggerAction(w.dlg, "actionFileNew");
         VERIFY_SCRIPT(nothing);
         QCOMPARE(StateOf(w), (State{QString(), QString(), path, true, QStringLiteral("文字数：0文字")}));
     }
@@ -152,7 +152,7 @@ private slots:
         Dirty(w);
         ModalScript script;
         script.Then(ModalScript::ChooseFile(path));
-        w.dlg.OnCommand(BN_CLICKED, ID_FILE_OPEN);
+        TriggerAction(w.dlg, "actionFileOpen");
         VERIFY_SCRIPT(script);
         QCOMPARE(StateOf(w), (State{text, path, path, false, QStringLiteral("文字数：%1文字").arg(text.size())}));
     }
@@ -261,10 +261,10 @@ private slots:
         MainWindow w;
         Dirty(w);
         const State before = StateOf(w);
-        for (UINT command : {ID_FILE_OPEN, ID_FILE_SAVE_AS}) {
+        for (const char* action : {"actionFileOpen", "actionFileSaveAs"}) {
             ModalScript script;
             script.Then(ModalScript::Cancel());
-            w.dlg.OnCommand(BN_CLICKED, command);
+            TriggerAction(w.dlg, action);
             VERIFY_SCRIPT(script);
             QCOMPARE(StateOf(w), before);
         }
@@ -421,7 +421,7 @@ private slots:
                 ModalScript::ChooseFile(dir().filePath(QStringLiteral("secret")))(widget);
             })
             .Then(ModalScript::Press(QMessageBox::Ok));
-        w.dlg.OnCommand(BN_CLICKED, ID_FILE_ENCRYPT_SAVE);
+        TriggerAction(w.dlg, "actionFileEncryptSave");
         VERIFY_SCRIPT(first);
         QCOMPARE(proposed, QString());
         QCOMPARE(filter, QStringLiteral("暗号化ファイル (*.enc)"));

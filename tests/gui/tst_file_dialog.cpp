@@ -1,8 +1,8 @@
 #include "GuiTesting.h"
 #include "ModalScript.h"
 
-#include "platform/Application.h"
-#include "platform/FileDialog.h"
+#include "app/ToolkitSetUp.h"
+#include "dialogs/FileDialogs.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -18,7 +18,7 @@ QSettings SharedSettings()
     return QSettings(QSettings::UserScope, QStringLiteral("QtProject"));
 }
 
-const QString kOpenFilter = QStringLiteral("すべてのファイル (*.*)|*.*||");
+constexpr FileFilter kAllFiles[] = {{"すべてのファイル (*.*)", "*.*"}};
 
 } // namespace
 
@@ -31,7 +31,7 @@ private slots:
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         QVERIFY2(SharedSettings().fileName().startsWith(m_config.path()), qPrintable(SharedSettings().fileName()));
-        InitPlatform();
+        SetUpToolkit();
     }
 
     void noteFoldersAreLeftOutOfTheSharedSettings()
@@ -80,7 +80,6 @@ private slots:
     {
         QTemporaryDir folder;
         WriteBytes(QDir(folder.path()).filePath(QStringLiteral("memo.txt")), "abc");
-        CFileDialog dialog(true, QString(), QString(), OFN_FILEMUSTEXIST, kOpenFilter);
         QString type;
         QString typeHeader;
         ModalScript script;
@@ -95,7 +94,7 @@ private slots:
             typeHeader = model->headerData(2, Qt::Horizontal).toString();
             fileDialog->reject();
         });
-        dialog.DoModal();
+        ChooseFileToOpen(nullptr, kAllFiles);
         VERIFY_SCRIPT(script);
         // The test runs in the C locale; the program's texts are Japanese whatever the locale.
         QCOMPARE(typeHeader, QStringLiteral("タイプ"));

@@ -1,10 +1,11 @@
 #include "GuiTesting.h"
 #include "ModalScript.h"
 
-#include "platform/Application.h"
+#include "app/ToolkitSetUp.h"
 #include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
+#include <QLabel>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ enum class Target { EditField, CountLabel };
 
 QWidget* DropTarget(const MainWindow& w, Target target)
 {
-    return target == Target::EditField ? w.edit()->viewport() : w.dlg.GetDlgItem(IDC_STATIC_COUNT)->parentWidget();
+    return target == Target::EditField ? w.edit()->viewport() : w.dlg.CountLabel()->parentWidget();
 }
 
 } // namespace
@@ -62,7 +63,7 @@ Q_DECLARE_METATYPE(Target)
 class TestFileDrops : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitPlatform(); }
+    void initTestCase() { SetUpToolkit(); }
 
     void oneDroppedFileOpensAsWithOpen_data()
     {

@@ -2,23 +2,24 @@
 #include "ModalScript.h"
 
 #include "app/SorikaiApp.h"
-#include "platform/Application.h"
-#include "platform/DialogUnits.h"
+#include "app/ToolkitSetUp.h"
+#include "dialogs/DialogUnits.h"
 #include "editor/view/TextEditor.h"
-#include "platform/SystemMenu.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 
 #include <QAccessible>
 #include <QFontDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitPlatform(); }
+    void initTestCase() { SetUpToolkit(); }
 
     void startsEmptyAndUntitled()
     {
@@ -33,26 +34,27 @@ private slots:
         QVERIFY(!(w.dlg.windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(w.dlg.windowIcon().availableSizes().isEmpty(), false);
         // The label lies above the edit field.
-        const QObjectList& stack = w.dlg.ClientArea()->children();
-        QVERIFY(stack.indexOf(w.dlg.GetDlgItem(IDC_STATIC_COUNT)) > stack.indexOf(w.edit()));
-        QCOMPARE(w.dlg.GetDlgItem(IDC_STATIC_COUNT)->focusPolicy(), Qt::NoFocus);
+        const QObjectList& stack = w.dlg.clientArea()->children();
+        QVERIFY(stack.indexOf(w.dlg.CountLabel()) > stack.indexOf(w.edit()));
+        QCOMPARE(w.dlg.CountLabel()->focusPolicy(), Qt::NoFocus);
     }
 
-    void menuHasEveryItemWithItsCommand()
+    void menuHasEveryItemWithItsAction()
     {
         MainWindow w;
         QStringList items;
-        for (QAction* menu : w.dlg.GetMenuBar()->actions()) {
+        for (QAction* menu : w.dlg.menuBar()->actions()) {
             QStringList entries;
             for (QAction* item : menu->menu()->actions())
-                entries.append(QStringLiteral("%1=%2").arg(item->text()).arg(item->data().toUInt()));
+                entries.append(QStringLiteral("%1=%2").arg(item->text(), item->objectName()));
             items.append(menu->text() + QStringLiteral(": ") + entries.join(u','));
         }
         const QStringList expected = {
-            QStringLiteral("ファイル: 新規=57600,開く=57601,名前を付けて保存=32781,暗号化して保存=32785,終了=32782"),
-            QStringLiteral("編集: 元に戻す=57643,切り取り=57635,コピー=57634,貼り付け=57637"),
-            QStringLiteral("書式: フォント=57696"),
-            QStringLiteral("表示: 文字数を表示=32784"),
+            QStringLiteral("ファイル: 新規=actionFileNew,開く=actionFileOpen,名前を付けて保存=actionFileSaveAs,"
+                           "暗号化して保存=actionFileEncryptSave,終了=actionFileExit"),
+            QStringLiteral("編集: 元に戻す=actionEditUndo,切り取り=actionEditCut,コピー=actionEditCopy,貼り付け=actionEditPaste"),
+            QStringLiteral("書式: フォント=actionFormatFont"),
+            QStringLiteral("表示: 文字数を表示=actionViewCharCount"),
         };
         QCOMPARE(items, expected);
     }
@@ -62,7 +64,7 @@ private slots:
         MainWindow w;
         TypeText(w.edit(), QStringLiteral("ab"));
         w.dlg.m_bModified = false;
-        w.dlg.OnCommand(BN_CLICKED, ID_VIEW_CHAR_COUNT);
+        TriggerAction(w.dlg, "actionViewCharCount");
         QCOMPARE(w.edit()->text(), QStringLiteral("ab"));
         QVERIFY(!w.dlg.m_bModified);
         QVERIFY(w.dlg.isVisible());
@@ -71,38 +73,36 @@ private slots:
     void windowMenuEndsWithAboutItem()
     {
         MainWindow w;
-        const QList<QAction*> actions = w.dlg.GetSystemMenu()->actions();
-        QVERIFY(actions.size() >= 2);
-        QVERIFY(actions[actions.size() - 2]->isSeparator());
-        QCOMPARE(actions.last()->text(), QStringLiteral("Sorikaiについて(&A)..."));
-        QCOMPARE(actions.last()->data().toUInt(), 0x0010u);
+        const QList<QAction*> actions = w.dlg.windowMenu()->actions();
+        QCOMPARE(actions.size(), 4);
+        QCOMPARE(actions[0]->text(), QStringLiteral("最小化(&N)"));
+        QVERIFY(actions[0]->isVisible());
+        QCOMPARE(actions[1]->text(), QStringLiteral("閉じる(&C)"));
+        QVERIFY(actions[2]->isSeparator());
+        QCOMPARE(actions[3]->text(), QStringLiteral("Sorikaiについて(&A)..."));
+        QCOMPARE(actions[3]->objectName(), QStringLiteral("actionAbout"));
 
-        // The item and every command from 0x0010 to 0x001F open the About box.
-        for (QAction* trigger : {actions.last(), static_cast<QAction*>(nullptr)}) {
-            ModalScript script;
-            QString caption;
-            script.Then([&caption](QWidget* widget) {
-                auto* about = qobject_cast<CAboutDlg*>(widget);
-                QVERIFY(about != nullptr);
-                caption = about->windowTitle();
-                QCOMPARE(about->GetDlgItemText(IDOK), QStringLiteral("OK"));
-                QTest::keyClick(about, Qt::Key_Return);
-            });
-            if (trigger != nullptr)
-                trigger->trigger();
-            else
-                w.dlg.SendSysCommand(0x001F);
-            VERIFY_SCRIPT(script);
-            QCOMPARE(caption, QStringLiteral("Sorikai について"));
-        }
+        ModalScript script;
+        QString caption;
+        script.Then([&caption, &w](QWidget* widget) {
+            auto* about = qobject_cast<CAboutDlg*>(widget);
+            QVERIFY(about != nullptr);
+            QCOMPARE(about->parentWidget(), &w.dlg);
+            caption = about->windowTitle();
+            QCOMPARE(about->Find<QPushButton>(IDC_BUTTON_OK)->text(), QStringLiteral("OK"));
+            QTest::keyClick(about, Qt::Key_Return);
+        });
+        TriggerAction(w.dlg, "actionAbout");
+        VERIFY_SCRIPT(script);
+        QCOMPARE(caption, QStringLiteral("Sorikai について"));
     }
 
     void countStaysWholeBelowTheFieldAtEverySize()
     {
         MainWindow w;
-        auto* label = qobject_cast<QLabel*>(w.dlg.GetDlgItem(IDC_STATIC_COUNT));
-        const DialogUnits units(w.dlg.DialogFont());
-        const QSize start = w.dlg.ClientArea()->size();
+        QLabel* label = w.dlg.CountLabel();
+        const DialogUnits units(w.dlg.dialogFont());
+        const QSize start = w.dlg.clientArea()->size();
         const QRect editStart = units.ToPixels(7, 7, 170, 92);
         const QRect labelStart = units.ToPixels(7, 100, 108, 8);
         QCOMPARE(start, units.ToPixels(0, 0, 184, 115).size());
@@ -113,7 +113,7 @@ private slots:
         const int menuHeight = w.dlg.height() - start.height();
         const auto resizeClient = [&](QSize client) {
             w.dlg.resize(client.width(), client.height() + menuHeight);
-            QTRY_COMPARE(w.dlg.ClientArea()->size(), client);
+            QTRY_COMPARE(w.dlg.clientArea()->size(), client);
         };
         struct Case { int dw, dh; };
         for (Case c : {Case{120, 80}, Case{1, 0}, Case{0, -1}, Case{-60, -40}, Case{900, 500}, Case{-start.width() + 60, -start.height() + 60}}) {
@@ -157,12 +157,12 @@ private slots:
         QCOMPARE(edit->text(QAccessible::Name), QStringLiteral("本文"));
         QVERIFY(!edit->text(QAccessible::Description).isEmpty());
 
-        QAccessibleInterface* count = QAccessible::queryAccessibleInterface(w.dlg.GetDlgItem(IDC_STATIC_COUNT));
+        QAccessibleInterface* count = QAccessible::queryAccessibleInterface(w.dlg.CountLabel());
         TypeText(w.edit(), QStringLiteral("あい"));
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("文字数：2文字"));
 
         // Dialogs stay dialogs.
-        CAboutDlg about;
+        CAboutDlg about(&w.dlg);
         about.Create();
         QCOMPARE(QAccessible::queryAccessibleInterface(&about)->role(), QAccessible::Dialog);
     }
@@ -172,12 +172,12 @@ private slots:
         MainWindow w;
         TypeText(w.edit(), QStringLiteral("abc"));
         w.dlg.m_bModified = false;
-        const QFont labelFont = w.dlg.GetDlgItem(IDC_STATIC_COUNT)->font();
+        const QFont labelFont = w.dlg.CountLabel()->font();
         const QFont before = w.edit()->font();
 
         ModalScript cancelled;
         cancelled.Then(ModalScript::Cancel());
-        w.dlg.OnCommand(BN_CLICKED, ID_FORMAT_FONT);
+        TriggerAction(w.dlg, "actionFormatFont");
         VERIFY_SCRIPT(cancelled);
         QCOMPARE(w.edit()->font(), before);
 
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(w.edit()->font().family(), QStringLiteral("IPAPGothic"));
         QVERIFY(w.edit()->font().strikeOut());
         QCOMPARE(qRound(w.edit()->font().pointSizeF()), 20);
-        QCOMPARE(w.dlg.GetDlgItem(IDC_STATIC_COUNT)->font(), labelFont);
+        QCOMPARE(w.dlg.CountLabel()->font(), labelFont);
         QCOMPARE(w.countLabel(), QStringLiteral("文字数：3文字"));
         QVERIFY(!w.dlg.m_bModified);
 
@@ -229,7 +229,7 @@ private slots:
         w.dlg.m_bModified = false;
         QTest::keyClick(w.edit(), Qt::Key_Escape);
         QVERIFY(!w.dlg.isVisible());
-        QCOMPARE(w.dlg.result(), IDCANCEL);
+        QCOMPARE(w.dlg.result(), int(QDialog::Rejected));
     }
 
     void firstArgumentIsTakenExactly_data()

@@ -3,11 +3,12 @@
 
 #include "ContainerSealing.h"
 #include "crypto/EarlierContainer.h"
-#include "platform/Application.h"
+#include "app/ToolkitSetUp.h"
 #include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,11 +42,9 @@ QByteArray Note(const QString& text, const QString& password = kPassword)
 struct StartedWindow {
     explicit StartedWindow(const QString& path)
     {
-        AfxSetMainWnd(&dlg);
         dlg.m_strStartupPath = path;
         dlg.Create();
     }
-    ~StartedWindow() { AfxSetMainWnd(nullptr); }
     TextEditor* edit() const { return dlg.EditField(); }
     CSorikaiDlg dlg;
 };
@@ -55,7 +54,7 @@ struct StartedWindow {
 class TestStartupOpen : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InitPlatform(); }
+    void initTestCase() { SetUpToolkit(); }
 
     void init()
     {
@@ -152,7 +151,7 @@ private slots:
         QCOMPARE(w.edit()->text(), loaded ? text : QString());
         QCOMPARE(w.dlg.m_strFilePath, loaded ? path : QString());
         QCOMPARE(w.dlg.windowTitle(), loaded ? path : kUntitled);
-        QCOMPARE(w.dlg.GetDlgItemText(IDC_STATIC_COUNT), QStringLiteral("文字数：%1文字").arg(loaded ? text.size() : 0));
+        QCOMPARE(w.dlg.CountLabel()->text(), QStringLiteral("文字数：%1文字").arg(loaded ? text.size() : 0));
         QVERIFY(!w.dlg.m_bModified);
         QCOMPARE(w.edit()->caret(), 0);
         QCOMPARE(w.dlg.focusWidget(), w.edit());
@@ -162,7 +161,6 @@ private slots:
     {
         WriteBytes(QStringLiteral("note.enc"), Note(QStringLiteral("x")));
         CSorikaiDlg dlg;
-        AfxSetMainWnd(&dlg);
         dlg.m_strStartupPath = QStringLiteral("note.enc");
         ModalScript script;
         bool shownBefore = true;
@@ -176,7 +174,7 @@ private slots:
         script.Then([&](QWidget* widget) {
                   shownBefore = dlg.isVisible();
                   checkCentred(widget);
-                  QCOMPARE(qobject_cast<CDialogEx*>(widget)->GetParentWnd(), nullptr);
+                  QCOMPARE(widget->parentWidget(), &dlg);
                   ModalScript::TypePassword(QStringLiteral("wrong"))(widget);
               })
             .Then([&](QWidget* widget) {
@@ -186,10 +184,9 @@ private slots:
             })
             .Then([&](QWidget* widget) {
                 QCOMPARE(widget, &dlg);
-                dlg.EndDialog(IDOK);
+                dlg.done(QDialog::Accepted);
             });
-        QCOMPARE(dlg.DoModal(), IDOK);
-        AfxSetMainWnd(nullptr);
+        QCOMPARE(dlg.DoModal(), int(QDialog::Accepted));
         VERIFY_SCRIPT(script);
         QVERIFY(!shownBefore);
         QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre.join(u'|')));
@@ -201,7 +198,7 @@ private slots:
         ModalScript script;
         QWidget* parent = nullptr;
         script.Then([&parent](QWidget* widget) {
-            parent = qobject_cast<CDialogEx*>(widget)->GetParentWnd();
+            parent = widget->parentWidget();
             ModalScript::Cancel()(widget);
         });
         StartedWindow w(QStringLiteral("old.srk"));

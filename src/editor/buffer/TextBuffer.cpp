@@ -187,6 +187,22 @@ std::optional<TextBuffer::Change> TextBuffer::Redo()
     return change;
 }
 
+std::optional<TextBuffer::Change> TextBuffer::NextUndo() const
+{
+    if (!CanUndo())
+        return std::nullopt;
+    const EditHistory::Step& step = m_impl->history.NextUndo();
+    return Change{static_cast<Pos>(step.position), static_cast<Pos>(step.added.size()), static_cast<Pos>(step.removed.size())};
+}
+
+std::optional<TextBuffer::Change> TextBuffer::NextRedo() const
+{
+    if (!CanRedo())
+        return std::nullopt;
+    const EditHistory::Step& step = m_impl->history.NextRedo();
+    return Change{static_cast<Pos>(step.position), static_cast<Pos>(step.removed.size()), static_cast<Pos>(step.added.size())};
+}
+
 void TextBuffer::CloseUndoStep()
 {
     m_impl->history.CloseStep();

@@ -71,6 +71,9 @@ public:
     bool CanRedo() const;
     std::optional<Change> Undo();
     std::optional<Change> Redo();
+    // What the next Undo or Redo would do, doing nothing: the units it removes can be read first.
+    std::optional<Change> NextUndo() const;
+    std::optional<Change> NextRedo() const;
     // The next edit starts a new undo step even if it is typing (the caret moved, say).
     void CloseUndoStep();
 

@@ -15,6 +15,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Stands for units a screen reader is not told.
+QString Placeholders(TextBuffer::Pos count)
+{
+    return QString(static_cast<qsizetype>(count), QChar(QChar::ObjectReplacementCharacter));
+}
+
 QString FirstLineBreak(const TextBuffer& buffer)
 {
     return buffer.LineCount() < 2 ? kCrLf : view::TextSlice(buffer, buffer.LineEnd(0), buffer.LineStart(1));
@@ -51,25 +57,20 @@ TextEditor::~TextEditor()
 void TextEditor::setText(const QString& text)
 {
     clearPreedit();
-    QString old = textForReader();
+    const Pos oldLength = m_buffer.Length();
     m_buffer.Assign(Utf16View(text));
-    textReplaced(std::move(old));
+    textReplaced(oldLength);
 }
 
 void TextEditor::setText(std::u16string&& text)
 {
     clearPreedit();
-    QString old = textForReader();
+    const Pos oldLength = m_buffer.Length();
     m_buffer.Adopt(std::move(text));
-    textReplaced(std::move(old));
+    textReplaced(oldLength);
 }
 
-QString TextEditor::textForReader() const
-{
-    return QAccessible::isActive() ? text() : QString();
-}
-
-void TextEditor::textReplaced(QString&& oldText)
+void TextEditor::textReplaced(Pos oldLength)
 {
     m_lineBreak = FirstLineBreak(m_buffer);
     m_caret = m_anchor = 0;
@@ -79,12 +80,13 @@ void TextEditor::textReplaced(QString&& oldText)
     updateScrollRanges();
     viewport()->update();
     if (QAccessible::isActive()) {
+        // The note that went (another note, or one closed by New) is not broadcast: a reader
+        // keeps in step by the number of its units.
         QString newText = text();
-        QAccessibleTextUpdateEvent event(this, 0, oldText, newText);
+        QAccessibleTextUpdateEvent event(this, 0, Placeholders(oldLength), newText);
         QAccessible::updateAccessibility(&event);
         WipeString(newText);
     }
-    WipeString(oldText);
     notifyCaretMoved();
 }
 
@@ -199,26 +201,35 @@ void TextEditor::afterEdit()
 void TextEditor::undo()
 {
     clearPreedit();
-    applyHistoryStep(m_buffer.Undo());
+    QString removed = unitsForReader(m_buffer.NextUndo());
+    applyHistoryStep(m_buffer.Undo(), std::move(removed));
 }
 
 void TextEditor::redo()
 {
     clearPreedit();
-    applyHistoryStep(m_buffer.Redo());
+    QString removed = unitsForReader(m_buffer.NextRedo());
+    applyHistoryStep(m_buffer.Redo(), std::move(removed));
 }
 
-void TextEditor::applyHistoryStep(const std::optional<TextBuffer::Change>& change)
+QString TextEditor::unitsForReader(const std::optional<TextBuffer::Change>& next) const
 {
+    if (!next || !QAccessible::isActive())
+        return {};
+    return view::TextSlice(m_buffer, next->position, next->position + next->removed);
+}
+
+void TextEditor::applyHistoryStep(const std::optional<TextBuffer::Change>& change, QString&& removed)
+{
+    const WipedString wipeRemoved(removed);
     if (!change)
         return;
     m_anchor = m_caret = clampPos(change->position + change->added);
     if (QAccessible::isActive()) {
         QString added = view::TextSlice(m_buffer, change->position, change->position + change->added);
         {
-            // The history does not say which units went; their number keeps a reader in step.
-            QAccessibleTextUpdateEvent event(this, static_cast<int>(change->position),
-                                             QString(static_cast<qsizetype>(change->removed), QChar(0xFFFC)), added);
+            // What went, as typing tells it.
+            QAccessibleTextUpdateEvent event(this, static_cast<int>(change->position), removed, added);
             QAccessible::updateAccessibility(&event);
         }
         WipeString(added);

@@ -101,14 +101,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The whole text, only while a screen reader listens (it is told what went).
-    QString textForReader() const;
-    void textReplaced(QString&& oldText);
+    void textReplaced(Pos oldLength);
     // Moves the caret (and the anchor unless keepAnchor), ends the typing undo step and shows it.
     void moveCaret(Pos pos, bool keepAnchor);
     void selectRange(Pos anchor, Pos caret);
     void afterEdit();
-    void applyHistoryStep(const std::optional<TextBuffer::Change>& change);
+    // The units an undo or redo step removes, only while a screen reader listens (it is told
+    // what went).
+    QString unitsForReader(const std::optional<TextBuffer::Change>& next) const;
+    void applyHistoryStep(const std::optional<TextBuffer::Change>& change, QString&& removed);
     void notifyCaretMoved();
     bool handleEditKey(QKeyEvent* event);
     bool handleMoveKey(QKeyEvent* event);

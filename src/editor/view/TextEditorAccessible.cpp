@@ -3,6 +3,7 @@
 #include "editor/view/TextEditor.h"
 #include "editor/view/QStringUnits.h"
 #include "editor/view/DisplayText.h"
+#include "editor/view/TextBoundaries.h"
 
 #include <QAccessibleWidget>
 
@@ -11,38 +12,6 @@
 namespace {
 
 using Pos = TextBuffer::Pos;
-
-// How far around an offset the reader's character, word and sentence queries look.
-constexpr Pos kReach = 2000;
-
-// A stretch of the text seen through the toolkit's own boundary rules: its default
-// textAt/Before/AfterOffset work on text() and characterCount(), here those of the stretch.
-class StretchText : public QAccessibleTextInterface {
-public:
-    explicit StretchText(QString text) : m_text(std::move(text)) {}
-    ~StretchText() override { WipeString(m_text); }
-
-    QString text(int start, int end) const override { return m_text.mid(start, end - start); }
-    int characterCount() const override { return static_cast<int>(m_text.size()); }
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override
-    {
-        *start = *end = 0;
-        return {};
-    }
-
-private:
-    QString m_text;
-};
 
 class AccessibleTextEditor : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
 public:
@@ -102,15 +71,15 @@ public:
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return Around(offset, type, start, end, &QAccessibleTextInterface::textAtOffset);
+        return AccessibleUnit(buffer(), offset, type, UnitSide::At, start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return Around(offset, type, start, end, &QAccessibleTextInterface::textBeforeOffset);
+        return AccessibleUnit(buffer(), offset, type, UnitSide::Before, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return Around(offset, type, start, end, &QAccessibleTextInterface::textAfterOffset);
+        return AccessibleUnit(buffer(), offset, type, UnitSide::After, start, end);
     }
 
     // Geometry, in screen coordinates.
@@ -128,10 +97,12 @@ public:
         Edit()->scrollTo(end);
         Edit()->scrollTo(start);
     }
+    // No attributes, over the whole line with its break: a reader reads a run up to its end.
     QString attributes(int offset, int* start, int* end) const override
     {
-        *start = offset;
-        *end = offset;
+        const TextBuffer::Line line = buffer().LineOf(std::clamp<Pos>(offset, 0, buffer().Length()));
+        *start = static_cast<int>(buffer().LineStart(line));
+        *end = static_cast<int>(line + 1 < buffer().LineCount() ? buffer().LineStart(line + 1) : buffer().Length());
         return {};
     }
 
@@ -144,46 +115,8 @@ public:
     }
 
 private:
-    using BoundaryQuery = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
-
     TextEditor* Edit() const { return static_cast<TextEditor*>(widget()); }
     const TextBuffer& buffer() const { return Edit()->buffer(); }
-
-    // Answers a boundary query over a stretch around the offset: the line itself (clipped near
-    // the offset when long) for lines and paragraphs, kReach units either side otherwise.
-    QString Around(int offset, QAccessible::TextBoundaryType type, int* start, int* end, BoundaryQuery query) const
-    {
-        const TextBuffer& buffer = Edit()->buffer();
-        const Pos length = buffer.Length();
-        const Pos at = std::clamp<Pos>(offset, 0, length);
-        *start = *end = -1;
-        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
-            TextBuffer::Line line = buffer.LineOf(at);
-            if (query == &QAccessibleTextInterface::textBeforeOffset)
-                --line;
-            else if (query == &QAccessibleTextInterface::textAfterOffset)
-                ++line;
-            if (line < 0 || line >= buffer.LineCount())
-                return {};
-            const Pos lineStart = buffer.LineStart(line);
-            const Pos lineEnd = line + 1 < buffer.LineCount() ? buffer.LineStart(line + 1) : length;
-            const Pos near = std::clamp(at, lineStart, lineEnd);
-            const Pos from = std::max(lineStart, near - kReach);
-            const Pos to = std::min(lineEnd, near + kReach);
-            *start = static_cast<int>(from);
-            *end = static_cast<int>(to);
-            return view::TextSlice(buffer, from, to);
-        }
-        const Pos from = type == QAccessible::NoBoundary ? 0 : std::max<Pos>(0, at - kReach);
-        const Pos to = type == QAccessible::NoBoundary ? length : std::min(length, at + kReach);
-        StretchText stretch(view::TextSlice(buffer, from, to));
-        QString text = (stretch.*query)(static_cast<int>(at - from), type, start, end);
-        if (*start >= 0) {
-            *start += static_cast<int>(from);
-            *end += static_cast<int>(from);
-        }
-        return text;
-    }
 };
 
 QAccessibleInterface* TextEditorAccessibleFactory(const QString& /*className*/, QObject* object)
@@ -194,6 +127,31 @@ QAccessibleInterface* TextEditorAccessibleFactory(const QString& /*className*/, 
 }
 
 } // namespace
+
+QString AccessibleUnit(const TextBuffer& buffer, int offset, QAccessible::TextBoundaryType type, UnitSide side,
+                       int* start, int* end)
+{
+    const Pos at = std::clamp<Pos>(offset, 0, buffer.Length());
+    const auto query = side == UnitSide::At ? view::UnitAt : side == UnitSide::Before ? view::UnitBefore : view::UnitAfter;
+    std::pair<Pos, Pos> range{0, buffer.Length()};
+    switch (type) {
+    case QAccessible::CharBoundary: range = query(buffer, at, view::TextUnit::Character); break;
+    case QAccessible::WordBoundary: range = query(buffer, at, view::TextUnit::Word); break;
+    case QAccessible::SentenceBoundary: range = query(buffer, at, view::TextUnit::Sentence); break;
+    case QAccessible::LineBoundary:
+    case QAccessible::ParagraphBoundary: range = query(buffer, at, view::TextUnit::Line); break;
+    case QAccessible::NoBoundary:
+        // The whole text, with nothing before or after it.
+        if (side == UnitSide::Before)
+            range = {0, 0};
+        else if (side == UnitSide::After)
+            range = {range.second, range.second};
+        break;
+    }
+    *start = static_cast<int>(range.first);
+    *end = static_cast<int>(range.second);
+    return view::TextSlice(buffer, range.first, range.second);
+}
 
 void InstallTextEditorAccessibility()
 {

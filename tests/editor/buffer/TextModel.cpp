@@ -153,6 +153,7 @@ std::string DoToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
     std::optional<TextBuffer::Change> change;
     bool done = true;
     bool modelDone = true;
+    std::optional<TextBuffer::Change> next;
     switch (edit.kind) {
     case Edit::Kind::Replace: {
         const std::size_t to = std::min(edit.to, before.size());
@@ -163,11 +164,13 @@ std::string DoToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
         break;
     }
     case Edit::Kind::Undo:
+        next = buffer.NextUndo();
         change = buffer.Undo();
         done = change.has_value();
         modelDone = model.Undo();
         break;
     case Edit::Kind::Redo:
+        next = buffer.NextRedo();
         change = buffer.Redo();
         done = change.has_value();
         modelDone = model.Redo();
@@ -194,6 +197,10 @@ std::string DoToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
         return done ? "did an edit the model did not" : "did not do an edit the model did";
     if (buffer.CanUndo() != model.CanUndo() || buffer.CanRedo() != model.CanRedo())
         return "CanUndo or CanRedo differs";
+    // What was foretold is what was done.
+    if (next.has_value() != change.has_value() ||
+        (next && (next->position != change->position || next->removed != change->removed || next->added != change->added)))
+        return "NextUndo or NextRedo differs from the step done";
     if (change) {
         if (std::string mismatch = ChangeMismatch(before, model.Text(), *change); !mismatch.empty())
             return mismatch;

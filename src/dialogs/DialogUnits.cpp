@@ -1,4 +1,4 @@
-#include "platform/DialogUnits.h"
+#include "dialogs/DialogUnits.h"
 
 #include <QFontMetrics>
 

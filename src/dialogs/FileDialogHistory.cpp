@@ -1,4 +1,4 @@
-#include "platform/FileDialogHistory.h"
+#include "dialogs/FileDialogHistory.h"
 
 #include <QSettings>
 

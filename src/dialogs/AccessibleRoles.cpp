@@ -1,6 +1,6 @@
-#include "platform/AccessibleRoles.h"
+#include "dialogs/AccessibleRoles.h"
 
-#include "platform/DialogEx.h"
+#include "dialogs/TemplateDialog.h"
 
 #include <QAccessibleWidget>
 
@@ -9,9 +9,9 @@ namespace {
 QAccessibleInterface* ApplicationWindowAccessible(const QString& className, QObject* object)
 {
     // Asked once per class up the hierarchy; answered at this class, before QDialog's turn.
-    if (className != QLatin1StringView(CDialogEx::staticMetaObject.className()))
+    if (className != QLatin1StringView(TemplateDialog::staticMetaObject.className()))
         return nullptr;
-    auto* dialog = qobject_cast<CDialogEx*>(object);
+    auto* dialog = qobject_cast<TemplateDialog*>(object);
     if (dialog == nullptr || dialog->windowType() != Qt::Window)
         return nullptr;
     return new QAccessibleWidget(dialog, QAccessible::Window);

@@ -1,4 +1,4 @@
-#include "platform/Fonts.h"
+#include "dialogs/DialogFonts.h"
 
 #include <QStringList>
 
