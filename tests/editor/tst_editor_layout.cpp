@@ -2,7 +2,69 @@
 
 #include <QFontMetricsF>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <QTextLine>
 #include <QTest>
+
+namespace {
+
+// The edited field draws and places every position as a field given its text anew does.
+void DrawnAsIfFresh(TextEditor& edited)
+{
+    TextEditor fresh;
+    fresh.resize(300, 150);
+    fresh.setText(edited.text());
+    TextEditor empty;
+    empty.resize(300, 150);
+    QVERIFY(empty.viewport()->grab().toImage() != fresh.viewport()->grab().toImage());
+    QCOMPARE(edited.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
+    // Every position after the edit is found where it is drawn, on later lines too.
+    for (int pos = 0; pos <= edited.textLength(); ++pos) {
+        QCOMPARE(edited.characterRect(pos), fresh.characterRect(pos));
+        QCOMPARE(edited.positionAt(edited.characterRect(pos).center()), fresh.positionAt(fresh.characterRect(pos).center()));
+    }
+}
+
+// x of each position of a line laid out whole, as the toolkit lays it out: what a long line
+// laid out a stretch at a time must agree with.
+class WholeLine {
+public:
+    WholeLine(const QString& text, const QFont& font) : m_layout(text, font)
+    {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        m_layout.setTextOption(option);
+        m_layout.beginLayout();
+        m_layout.createLine().setLineWidth(1e9);
+        m_layout.endLayout();
+    }
+    qreal X(int pos) const { return m_layout.lineAt(0).cursorToX(pos); }
+    qreal Width() const { return m_layout.lineAt(0).naturalTextWidth(); }
+
+private:
+    QTextLayout m_layout;
+};
+
+// The position shown at the left edge of the first line, and at its right edge.
+int LeftShown(TextEditor* edit)
+{
+    const QRect view = edit->viewport()->geometry();
+    return static_cast<int>(edit->positionAt(QPoint(view.left() + 4, view.top() + 8)));
+}
+
+int RightShown(TextEditor* edit)
+{
+    const QRect view = edit->viewport()->geometry();
+    return static_cast<int>(edit->positionAt(QPoint(view.right(), view.top() + 8)));
+}
+
+// Whole range of the sideways bar: what it scrolls over and the page shown.
+int BarSpan(TextEditor* edit)
+{
+    return edit->horizontalScrollBar()->maximum() + edit->horizontalScrollBar()->pageStep();
+}
+
+} // namespace
 
 class TestEditorLayout : public QObject {
     Q_OBJECT
@@ -33,18 +95,16 @@ private slots:
         edited.replaceSelection(inserted);
         edited.setSelection(0, 0);
 
-        TextEditor fresh;
-        fresh.resize(300, 150);
-        fresh.setText(edited.text());
-        TextEditor empty;
-        empty.resize(300, 150);
-        QVERIFY(empty.viewport()->grab().toImage() != fresh.viewport()->grab().toImage());
-        QCOMPARE(edited.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
-        // Every position after the edit is found where it is drawn, on later lines too.
-        for (int pos = 0; pos <= edited.textLength(); ++pos) {
-            QCOMPARE(edited.characterRect(pos), fresh.characterRect(pos));
-            QCOMPARE(edited.positionAt(edited.characterRect(pos).center()), fresh.positionAt(fresh.characterRect(pos).center()));
-        }
+        DrawnAsIfFresh(edited);
+        // Undo and redo put back the lines the way the edit changed them.
+        Paint(&edited);
+        edited.undo();
+        edited.setSelection(0, 0);
+        DrawnAsIfFresh(edited);
+        Paint(&edited);
+        edited.redo();
+        edited.setSelection(0, 0);
+        DrawnAsIfFresh(edited);
     }
 
     void longLineScrollsSidewaysAtEveryWidth()
@@ -86,6 +146,70 @@ private slots:
         QCOMPARE(edit->text(), QString(2'000'000, QChar(u'x')) + QStringLiteral("EN!"));
         Key(edit, Qt::Key_Home);
         QCOMPARE(edit->horizontalScrollBar()->value(), 0);
+    }
+
+    // Lines longer than a stretch: the bar is as long as the line once it is measured, not
+    // an estimate, whatever the characters' widths.
+    void aLongLinesRangeIsExactOnceMeasured_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("Japanese, 11,000 units") << QString(11'000, QChar(u'字'));
+        QTest::newRow("narrow and wide mixed") << QString(6'000, QChar(u'i')) + QString(5'000, QChar(u'あ')) + QString(3'000, QChar(u'W'));
+        QTest::newRow("surrogate pairs") << QString(9'000, QChar(u'a')) + QStringLiteral("😀").repeated(3'000);
+    }
+
+    void aLongLinesRangeIsExactOnceMeasured()
+    {
+        QFETCH(QString, line);
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        edit->setText(line + QStringLiteral("\nshort"));
+        Paint(edit);
+        const WholeLine whole(line, edit->font());
+        const auto exact = [&] { return std::abs(BarSpan(edit) - (whole.Width() + 9)) <= 2; };
+        QTRY_VERIFY(exact());
+
+        // Dragged to a quarter, half, three quarters and the end, the bar shows that far into
+        // the line, and the range stays as it is.
+        const int span = BarSpan(edit);
+        for (int quarter = 1; quarter <= 4; ++quarter) {
+            QScrollBar* bar = edit->horizontalScrollBar();
+            bar->setValue(bar->maximum() * quarter / 4);
+            Paint(edit);
+            QVERIFY2(std::abs(whole.X(LeftShown(edit)) - bar->value()) < 2 * edit->fontMetrics().height(),
+                     qPrintable(QStringLiteral("at %1/4 the left edge shows x %2 for the bar's %3")
+                                    .arg(quarter).arg(whole.X(LeftShown(edit))).arg(bar->value())));
+            QCOMPARE(BarSpan(edit), span);
+        }
+        QCOMPARE(RightShown(edit), line.size());
+
+        // An edit in the middle keeps the range exact.
+        const QString added = QStringLiteral("挿入した文字列");
+        edit->setSelection(line.size() / 2, line.size() / 2);
+        edit->replaceSelection(added);
+        Paint(edit);
+        const WholeLine edited(QString(line).insert(line.size() / 2, added), edit->font());
+        QTRY_VERIFY(std::abs(BarSpan(edit) - (edited.Width() + 9)) <= 2);
+    }
+
+    // Paging the bar along a long line leaves no stretch of it unshown.
+    void everyPartOfALongLineIsReachedByTheBar()
+    {
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        const QString line = QString(7'000, QChar(u'x')) + QString(7'000, QChar(u'日'));
+        edit->setText(line);
+        Paint(edit);
+        QTRY_VERIFY(std::abs(BarSpan(edit) - (WholeLine(line, edit->font()).Width() + 9)) <= 2);
+        QScrollBar* bar = edit->horizontalScrollBar();
+        int shownUpTo = RightShown(edit);
+        while (bar->value() < bar->maximum()) {
+            bar->setValue(bar->value() + bar->pageStep() - 20);
+            Paint(edit);
+            QVERIFY2(LeftShown(edit) <= shownUpTo, qPrintable(QStringLiteral("units %1 to %2 never shown").arg(shownUpTo).arg(LeftShown(edit))));
+            shownUpTo = RightShown(edit);
+        }
+        QCOMPARE(shownUpTo, line.size());
     }
 };
 

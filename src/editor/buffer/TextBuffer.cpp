@@ -13,13 +13,24 @@ struct TextBuffer::Impl {
     LineIndex lines;
     EditHistory history;
     Pos longestLine = 0;
+    std::function<void(const EditedLines&)> listener;
 
     void Reset(std::u16string&& newText)
     {
+        const auto oldLength = static_cast<Pos>(text.Length());
+        const auto oldLines = static_cast<Line>(lines.Count());
         history.Clear();
         lines.Clear();
         text.Adopt(std::move(newText));
         longestLine = static_cast<Pos>(lines.Build(text.Whole()));
+        const auto newLines = static_cast<Line>(lines.Count());
+        Report({0, newLines - 1, newLines - oldLines, {0, oldLength, static_cast<Pos>(text.Length())}});
+    }
+
+    void Report(const EditedLines& edited) const
+    {
+        if (listener)
+            listener(edited);
     }
 
     Pos LineEnd(Line line) const
@@ -35,11 +46,16 @@ struct TextBuffer::Impl {
     // the edit touched.
     void Apply(std::size_t from, std::size_t to, std::u16string_view added)
     {
+        const std::size_t linesBefore = lines.Count();
         text.Replace(from, to, added);
         lines.Update(text, from, to - from, added);
+        const std::size_t first = lines.LineOf(from);
         const std::size_t last = lines.LineOf(from + added.size());
-        for (std::size_t line = lines.LineOf(from); line <= last; ++line)
+        for (std::size_t line = first; line <= last; ++line)
             longestLine = std::max(longestLine, LineEnd(static_cast<Line>(line)) - static_cast<Pos>(lines.Start(line)));
+        Report({static_cast<Line>(first), static_cast<Line>(last),
+                static_cast<Line>(lines.Count()) - static_cast<Line>(linesBefore),
+                {static_cast<Pos>(from), static_cast<Pos>(to - from), static_cast<Pos>(added.size())}});
     }
 
     // Puts back one side of a history step where the other side is now.
@@ -195,4 +211,9 @@ std::optional<TextBuffer::Change> TextBuffer::NextRedo() const
 void TextBuffer::CloseUndoStep()
 {
     m_impl->history.CloseStep();
+}
+
+void TextBuffer::SetEditListener(std::function<void(const EditedLines&)> listener)
+{
+    m_impl->listener = std::move(listener);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,17 @@ public:
     };
 
     using EditKind = ::EditKind;
+
+    // What an edit did to the lines, for a view that keeps something per line (KTextEditor's
+    // fromLine, toLine, shift): lines [fromLine, toLine] of the text now are new or changed;
+    // those before are as they were; each later line is the line `shift` lines before it was,
+    // its units moved by units.added - units.removed. Replacing the whole text makes every line new.
+    struct EditedLines {
+        Line fromLine = 0;
+        Line toLine = 0;
+        Line shift = 0;
+        Change units;
+    };
 
     TextBuffer();
     ~TextBuffer();
@@ -68,6 +80,9 @@ public:
     std::optional<Change> NextRedo() const;
     // The next edit starts a new undo step even if it is typing (the caret moved, say).
     void CloseUndoStep();
+
+    // Told after every change of the text (edits, undo, redo, the whole text replaced).
+    void SetEditListener(std::function<void(const EditedLines&)> listener);
 
 private:
     struct Impl;

@@ -5,7 +5,6 @@
 
 #include <QFontMetricsF>
 #include <QTextLine>
-#include <QTextOption>
 
 #include <algorithm>
 
@@ -13,14 +12,11 @@ namespace view {
 
 namespace {
 
-// Lines longer than this are laid out a stretch at a time: shaping a line of megabytes as one
-// unit takes seconds.
-constexpr TextBuffer::Pos kLongLine = 4096;
+// A stretch reaches this far (a piece more than it needs, as it starts at a piece's start);
+// it starts this much before the units it is made for.
 constexpr TextBuffer::Pos kStretch = 4096;
-// Stretch starts are rounded down to this, so that scrolling a little keeps the same stretch;
-// a stretch is this much longer so that rounding never leaves the wanted units out.
-constexpr TextBuffer::Pos kStretchStep = 1024;
-constexpr TextBuffer::Pos kStretchLength = kStretch + kStretchStep;
+constexpr TextBuffer::Pos kStretchLength = kStretch + 1024;
+constexpr TextBuffer::Pos kStretchLead = kStretch / 4;
 
 } // namespace
 
@@ -70,32 +66,57 @@ qreal LaidLine::Right() const
     return x0 + layout.lineAt(0).naturalTextWidth();
 }
 
-LineLayouts::LineLayouts(const TextBuffer& buffer) : m_buffer(buffer) {}
+LineLayouts::LineLayouts(const TextBuffer& buffer) : m_buffer(buffer), m_widths(buffer) {}
 
 void LineLayouts::SetFont(const QFont& font)
 {
     m_font = font;
     m_unitAdvance = std::max<qreal>(1, QFontMetricsF(font).averageCharWidth());
+    m_widths.SetFont(font, m_unitAdvance);
     Clear();
 }
 
 void LineLayouts::Clear()
 {
     m_lines.clear();
+    m_widths.Clear();
     m_widest = 0;
 }
 
-void LineLayouts::Invalidate(Line line, bool linesChanged, Pos added)
+qreal LineLayouts::ContentWidth()
 {
-    if (linesChanged) {
-        std::erase_if(m_lines, [line](const auto& entry) { return entry.first >= line; });
+    qreal widest = std::max(m_widest, m_widths.Widest());
+    // A line not laid out yet may be longer than every line known: estimated.
+    if (m_buffer.LongestLineLength() > m_widths.LongestKnown())
+        widest = std::max(widest, static_cast<qreal>(m_buffer.LongestLineLength()) * m_unitAdvance);
+    return widest;
+}
+
+bool LineLayouts::MeasureSome(std::chrono::microseconds budget)
+{
+    return m_widths.MeasureSome(budget);
+}
+
+void LineLayouts::Follow(const TextBuffer::EditedLines& edited)
+{
+    // All the text new: nothing measured before holds.
+    if (edited.units.position == 0 && edited.units.added == m_buffer.Length()) {
+        Clear();
         return;
     }
-    m_lines.erase(line);
-    for (auto& [laidLine, laid] : m_lines) {
-        if (laidLine > line)
-            laid->Shift(added);
+    const Line lastBefore = edited.toLine - edited.shift;  // the last touched line, as numbered before
+    const Pos moved = edited.units.added - edited.units.removed;
+    std::unordered_map<Line, std::unique_ptr<LaidLine>> kept;
+    for (auto& [line, laid] : m_lines) {
+        if (line < edited.fromLine) {
+            kept.emplace(line, std::move(laid));
+        } else if (line > lastBefore) {
+            laid->Shift(moved);
+            kept.emplace(line + edited.shift, std::move(laid));
+        }
     }
+    m_lines = std::move(kept);
+    m_widths.Follow(edited);
 }
 
 void LineLayouts::KeepOnly(Line first, Line last, Line alsoKeep)
@@ -116,22 +137,22 @@ void LineLayouts::SetPreedit(Pos pos, const QString& text, const QList<QTextLayo
     m_preeditFormats = formats;
 }
 
-LineLayouts::Pos LineLayouts::StretchStart(Line line, Pos unitOffset) const
+LineLayouts::Pos LineLayouts::StretchStart(Line line, Pos unitOffset)
 {
     const Pos start = m_buffer.LineStart(line);
     const Pos length = m_buffer.LineEnd(line) - start;
-    Pos offset = std::clamp<Pos>(unitOffset - kStretch / 4, 0, std::max<Pos>(0, length - kStretch));
-    offset -= offset % kStretchStep;
-    // Never start inside a surrogate pair.
-    if (offset > 0 && QChar::isLowSurrogate(m_buffer.At(start + offset)))
-        --offset;
-    return start + offset;
+    return start + m_widths.PieceStartBefore(line, std::clamp<Pos>(unitOffset - kStretchLead, 0, std::max<Pos>(0, length - kStretch)));
+}
+
+bool LineLayouts::Current(Line line, const LaidLine& laid)
+{
+    return laid.IsWhole() || laid.x0 == m_widths.X(line, laid.from);
 }
 
 const LaidLine& LineLayouts::Visible(Line line, qreal left, qreal right)
 {
     auto it = m_lines.find(line);
-    if (it != m_lines.end()) {
+    if (it != m_lines.end() && Current(line, *it->second)) {
         const LaidLine& laid = *it->second;
         const bool coversLeft = laid.from == laid.lineStart || laid.x0 <= left;
         const bool coversRight = laid.to == laid.lineEnd || laid.Right() >= right;
@@ -142,20 +163,20 @@ const LaidLine& LineLayouts::Visible(Line line, qreal left, qreal right)
     const Pos end = m_buffer.LineEnd(line);
     if (end - start <= kLongLine)
         return Make(line, start, end);
-    const Pos from = StretchStart(line, static_cast<Pos>(left / m_unitAdvance));
+    const Pos from = StretchStart(line, m_widths.OffsetAtX(line, left));
     return Make(line, from, std::min(end, from + kStretchLength));
 }
 
 const LaidLine& LineLayouts::Around(Line line, Pos pos)
 {
     auto it = m_lines.find(line);
-    if (it != m_lines.end() && it->second->Holds(pos))
+    if (it != m_lines.end() && it->second->Holds(pos) && Current(line, *it->second))
         return *it->second;
     const Pos start = m_buffer.LineStart(line);
     const Pos end = m_buffer.LineEnd(line);
     if (end - start <= kLongLine)
         return Make(line, start, end);
-    const Pos from = StretchStart(line, pos - start - kStretch / 4);
+    const Pos from = StretchStart(line, pos - start - kStretchLead);
     return Make(line, from, std::min(end, from + kStretchLength));
 }
 
@@ -170,7 +191,6 @@ LaidLine& LineLayouts::Make(Line line, Pos from, Pos to)
     laid->lineEnd = m_buffer.LineEnd(line);
     laid->from = from;
     laid->to = to;
-    laid->x0 = static_cast<qreal>(from - laid->lineStart) * m_unitAdvance;
 
     QTextLayout& layout = laid->layout;
     layout.setText(DisplayText(m_buffer, from, to));
@@ -189,14 +209,16 @@ LaidLine& LineLayouts::Make(Line line, Pos from, Pos to)
         layout.setFormats(formats);
     }
     layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
-    textLine.setLineWidth(1e9);
-    textLine.setPosition(QPointF(0, 0));
-    layout.endLayout();
+    LayOutUnwrapped(layout);
 
-    const qreal estimatedEnd = static_cast<qreal>(laid->lineEnd - laid->lineStart) * m_unitAdvance;
-    m_widest = std::max({m_widest, laid->Right(), laid->IsWhole() ? 0 : estimatedEnd});
+    if (laid->IsWhole()) {
+        m_widest = std::max(m_widest, laid->Right());
+    } else {
+        // The pieces laid out here are measured now; x of the stretch is then what they say.
+        if (laid->preeditIndex < 0)
+            m_widths.Learn(line, from, to, [&laid](Pos pos) { return laid->layout.lineAt(0).cursorToX(laid->IndexOf(pos)); });
+        laid->x0 = m_widths.X(line, from);
+    }
     auto& slot = m_lines[line];
     slot = std::move(laid);
     return *slot;

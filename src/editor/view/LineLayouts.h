@@ -1,20 +1,22 @@
 #pragma once
 
 #include "editor/buffer/TextBuffer.h"
+#include "editor/view/LongLineWidths.h"
 
 #include <QFont>
 #include <QList>
 #include <QString>
 #include <QTextLayout>
 
+#include <chrono>
 #include <memory>
 #include <unordered_map>
 
 namespace view {
 
 // The layout of one line as drawn: the whole line, or for a long line only a stretch of a few
-// thousand units around what is shown. x counts from the start of the line; outside the
-// stretch it is estimated from the font's average advance.
+// thousand units around what is shown, starting where the line's measured widths put it.
+// x counts from the start of the line; outside the stretch it is estimated.
 struct LaidLine {
     using Pos = TextBuffer::Pos;
 
@@ -49,9 +51,12 @@ public:
     explicit LineLayouts(const TextBuffer& buffer);
 
     void SetFont(const QFont& font);
-    qreal UnitAdvance() const { return m_unitAdvance; }
-    // Widest line measured since the text or font was set, estimates of long lines included.
-    qreal Widest() const { return m_widest; }
+    // The width the widest line needs: lines measured since the text or font was set, and an
+    // estimate while the longest line is not measured yet.
+    qreal ContentWidth();
+    // Measures long lines' pieces for about the budget; true once all are measured.
+    bool MeasureSome(std::chrono::microseconds budget);
+    bool AllMeasured() const { return m_widths.AllMeasured(); }
 
     // The layout showing [left, right) of the line.
     const LaidLine& Visible(Line line, qreal left, qreal right);
@@ -63,16 +68,18 @@ public:
     // The input method's text shown at pos, or none when text is empty.
     void SetPreedit(Pos pos, const QString& text, const QList<QTextLayout::FormatRange>& formats);
 
-    // After an edit: that line is laid out again, and with linesChanged every line after it;
-    // otherwise the later lines keep their layouts, moved by the units the edit added.
-    void Invalidate(Line line, bool linesChanged, Pos added = 0);
+    // Follows an edit the buffer reports: the lines it touched are laid out again when next
+    // asked for, later lines keep their layouts, moved along.
+    void Follow(const TextBuffer::EditedLines& edited);
     void KeepOnly(Line first, Line last, Line alsoKeep);
     // Drops every layout and the measured widths (text or font replaced).
     void Clear();
 
 private:
     LaidLine& Make(Line line, Pos from, Pos to);
-    Pos StretchStart(Line line, Pos unitOffset) const;
+    Pos StretchStart(Line line, Pos unitOffset);
+    // A stretch laid out before the widths before it were measured starts at another x now.
+    bool Current(Line line, const LaidLine& laid);
 
     const TextBuffer& m_buffer;
     QFont m_font;
@@ -82,6 +89,7 @@ private:
     QString m_preedit;
     QList<QTextLayout::FormatRange> m_preeditFormats;
     std::unordered_map<Line, std::unique_ptr<LaidLine>> m_lines;
+    LongLineWidths m_widths;
 };
 
 } // namespace view

@@ -33,6 +33,7 @@ TextEditor::TextEditor(QWidget* parent)
     : QAbstractScrollArea(parent), m_layouts(m_buffer), m_lineBreak(kCrLf)
 {
     InstallTextEditorAccessibility();
+    m_buffer.SetEditListener([this](const TextBuffer::EditedLines& edited) { m_layouts.Follow(edited); });
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -72,7 +73,6 @@ void TextEditor::setText(std::u16string&& text)
 
 void TextEditor::textReplaced(Pos oldLength)
 {
-    m_layouts.Clear();
     m_lineBreak = FirstLineBreak(m_buffer);
     m_caret = m_anchor = 0;
     m_desiredX = -1;
@@ -166,14 +166,8 @@ bool TextEditor::replaceRange(Pos from, Pos to, std::u16string_view text, TextBu
     QString removed;
     if (QAccessible::isActive())
         removed = view::TextSlice(m_buffer, from, to);
-    const TextBuffer::Line lines = m_buffer.LineCount();
-    const TextBuffer::Line line = m_buffer.LineOf(from);
     if (!m_buffer.Replace(from, to, text, kind))
         return false;
-    // Only an edit that leaves one line one line keeps the other lines' layouts (moved along);
-    // one across lines changes the count or ends on a later line.
-    const bool linesChanged = lines != m_buffer.LineCount() || m_buffer.LineOf(from + static_cast<Pos>(text.size())) != line;
-    m_layouts.Invalidate(line, linesChanged, static_cast<Pos>(text.size()) - (to - from));
     m_anchor = m_caret = from + static_cast<Pos>(text.size());
     if (QAccessible::isActive()) {
         QString inserted = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -231,7 +225,6 @@ void TextEditor::applyHistoryStep(const std::optional<TextBuffer::Change>& chang
     const WipedString wipeRemoved(removed);
     if (!change)
         return;
-    m_layouts.Invalidate(m_buffer.LineOf(std::min(change->position, m_buffer.Length())), true);
     m_anchor = m_caret = clampPos(change->position + change->added);
     if (QAccessible::isActive()) {
         QString added = view::TextSlice(m_buffer, change->position, change->position + change->added);

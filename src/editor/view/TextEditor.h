@@ -141,6 +141,8 @@ private:
     int lineTop(TextBuffer::Line line) const;
     qreal contentX(qreal viewportX) const;
     void updateScrollRanges();
+    // Measures long lines a little at a time, on a zero timer, until their widths are exact.
+    void measureLongLines();
     void restartBlink();
     void updateCaretLine();
     void clearPreedit();
@@ -159,6 +161,7 @@ private:
     int m_preeditCursor = 0;
     bool m_caretShown = true;
     QBasicTimer m_blinkTimer;
+    QBasicTimer m_measureTimer;
     QPoint m_pressPoint;
     bool m_pressInSelection = false;  // a press in the selection may become a drag of it
     bool m_selectingByMouse = false;

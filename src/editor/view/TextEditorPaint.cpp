@@ -47,8 +47,7 @@ void TextEditor::updateScrollRanges()
     vertical->setPageStep(visible);
     vertical->setSingleStep(1);
 
-    const qreal estimated = static_cast<qreal>(m_buffer.LongestLineLength()) * m_layouts.UnitAdvance();
-    const qreal content = std::max(m_layouts.Widest(), estimated) + 2 * kMargin + 1;
+    const qreal content = m_layouts.ContentWidth() + 2 * kMargin + 1;
     const int width = viewport()->width();
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, static_cast<int>(std::min<qreal>(INT_MAX / 2, std::max<qreal>(0, std::ceil(content) - width))));
@@ -152,6 +151,26 @@ void TextEditor::paintEvent(QPaintEvent* /*event*/)
     m_layouts.KeepOnly(first, last, caretLine);
     // Lines measured for the first time may widen the sideways range.
     updateScrollRanges();
+    if (!m_layouts.AllMeasured())
+        m_measureTimer.start(0, this);
+}
+
+void TextEditor::measureLongLines()
+{
+    // The text at the left edge stays there while the widths before it become known: on the
+    // caret's line when it is shown, else on the first line shown.
+    const TextBuffer::Line caretLine = m_buffer.LineOf(m_caret);
+    const bool caretShown = caretLine >= firstVisibleLine() && caretLine < firstVisibleLine() + visibleLineCount();
+    const TextBuffer::Line line = caretShown ? caretLine : firstVisibleLine();
+    const qreal left = contentX(kMargin);
+    const Pos atLeft = m_layouts.Visible(line, left, left + 1).PosAtX(left);
+    const qreal before = m_layouts.X(line, atLeft);
+    if (m_layouts.MeasureSome(std::chrono::milliseconds(8)))
+        m_measureTimer.stop();
+    updateScrollRanges();
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setValue(horizontal->value() + static_cast<int>(std::lround(m_layouts.X(line, atLeft) - before)));
+    viewport()->update();
 }
 
 void TextEditor::resizeEvent(QResizeEvent* event)
@@ -236,6 +255,10 @@ void TextEditor::timerEvent(QTimerEvent* event)
     if (event->timerId() == m_blinkTimer.timerId()) {
         m_caretShown = !m_caretShown;
         updateCaretLine();
+        return;
+    }
+    if (event->timerId() == m_measureTimer.timerId()) {
+        measureLongLines();
         return;
     }
     if (event->timerId() == m_tripleClickTimer.timerId()) {

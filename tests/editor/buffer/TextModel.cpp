@@ -2,6 +2,28 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+
+namespace {
+
+// [start, end) of each line of text, its break left out.
+std::vector<std::pair<std::size_t, std::size_t>> LineSpans(const std::u16string& text)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        spans.emplace_back(start, i);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    spans.emplace_back(start, text.size());
+    return spans;
+}
+
+} // namespace
 
 void TextModel::Set(std::u16string text)
 {
@@ -54,25 +76,16 @@ bool TextModel::Redo()
 
 std::vector<std::size_t> TextModel::LineStarts() const
 {
-    std::vector<std::size_t> starts{0};
-    for (std::size_t i = 0; i < m_text.size(); ++i) {
-        if (m_text[i] == u'\r' && i + 1 < m_text.size() && m_text[i + 1] == u'\n')
-            ++i;
-        if (m_text[i] == u'\r' || m_text[i] == u'\n')
-            starts.push_back(i + 1);
-    }
+    std::vector<std::size_t> starts;
+    for (const auto& [start, end] : LineSpans(m_text))
+        starts.push_back(start);
     return starts;
 }
 
 void TextModel::NoteLines()
 {
-    const auto starts = LineStarts();
-    for (std::size_t line = 0; line < starts.size(); ++line) {
-        std::size_t end = line + 1 < starts.size() ? starts[line + 1] - 1 : m_text.size();
-        if (line + 1 < starts.size() && end > 0 && m_text[end] == u'\n' && m_text[end - 1] == u'\r')
-            --end;
-        m_longestSeen = std::max(m_longestSeen, end - starts[line]);
-    }
+    for (const auto& [start, end] : LineSpans(m_text))
+        m_longestSeen = std::max(m_longestSeen, end - start);
 }
 
 namespace {
@@ -135,7 +148,9 @@ std::string ChangeMismatch(const std::u16string& before, const std::u16string& a
     return applied == after ? std::string() : "change does not turn the text before into the text after";
 }
 
-std::string ApplyToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
+namespace {
+
+std::string DoToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
 {
     const std::u16string before = model.Text();
     std::optional<TextBuffer::Change> change;
@@ -194,4 +209,49 @@ std::string ApplyToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
             return mismatch;
     }
     return Differences(buffer, model);
+}
+
+} // namespace
+
+std::string ApplyToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
+{
+    const std::u16string before = model.Text();
+    std::vector<TextBuffer::EditedLines> reports;
+    buffer.SetEditListener([&reports](const TextBuffer::EditedLines& edited) { reports.push_back(edited); });
+    const std::string mismatch = DoToBoth(edit, buffer, model);
+    buffer.SetEditListener(nullptr);
+    if (!mismatch.empty())
+        return mismatch;
+    const bool wholeText = edit.kind == Edit::Kind::Adopt || edit.kind == Edit::Kind::Assign;
+    const std::size_t expected = wholeText || before != model.Text() ? 1 : 0;
+    if (reports.size() != expected)
+        return "reported " + Number(reports.size()) + " edits, expected " + Number(expected);
+    return reports.empty() ? std::string() : EditedLinesMismatch(before, model.Text(), reports.front());
+}
+
+std::string EditedLinesMismatch(const std::u16string& before, const std::u16string& after, const TextBuffer::EditedLines& edited)
+{
+    if (std::string mismatch = ChangeMismatch(before, after, edited.units); !mismatch.empty())
+        return mismatch;
+    const auto linesBefore = LineSpans(before);
+    const auto linesAfter = LineSpans(after);
+    const auto count = static_cast<TextBuffer::Line>(linesAfter.size());
+    if (edited.fromLine < 0 || edited.fromLine > edited.toLine || edited.toLine >= count
+        || count - static_cast<TextBuffer::Line>(linesBefore.size()) != edited.shift)
+        return "edited lines out of range";
+    const auto same = [&](std::size_t lineAfter, std::size_t lineBefore, std::size_t moved) {
+        const auto [start, end] = linesAfter[lineAfter];
+        const auto [oldStart, oldEnd] = linesBefore[lineBefore];
+        return start == oldStart + moved && after.compare(start, end - start, before, oldStart, oldEnd - oldStart) == 0;
+    };
+    for (TextBuffer::Line line = 0; line < edited.fromLine; ++line) {
+        if (!same(static_cast<std::size_t>(line), static_cast<std::size_t>(line), 0))
+            return "line " + Number(static_cast<std::size_t>(line)) + " before the edited ones changed";
+    }
+    const auto moved = static_cast<std::size_t>(edited.units.added - edited.units.removed);
+    for (TextBuffer::Line line = edited.toLine + 1; line < count; ++line) {
+        if (!same(static_cast<std::size_t>(line), static_cast<std::size_t>(line - edited.shift), moved))
+            return "line " + Number(static_cast<std::size_t>(line)) + " after the edited ones is not the one moved there";
+    }
+    return {};
 }

@@ -56,3 +56,8 @@ std::string Differences(const TextBuffer& buffer, const TextModel& model);
 // What a view sees of a change: the text before it with [position, position + removed) replaced
 // by the `added` units of the text after it. Empty when that gives the text after, else why not.
 std::string ChangeMismatch(const std::u16string& before, const std::u16string& after, const TextBuffer::Change& change);
+
+// Empty when the edited lines the buffer reported say truly what the edit did to the lines of
+// before to give after: lines before fromLine as they were, later lines those that were shift
+// lines earlier, moved by the units the edit added; else what is wrong.
+std::string EditedLinesMismatch(const std::u16string& before, const std::u16string& after, const TextBuffer::EditedLines& edited);
