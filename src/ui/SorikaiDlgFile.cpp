@@ -37,6 +37,8 @@ void CSorikaiDlg::OnFileNew()
 {
     EditField()->setText(QString());
     m_strFilePath.clear();
+    // The new text is no longer the encrypted note's.
+    EditField()->setCopiesSecret(false);
     m_bModified = true;
     UpdateCharCount();
 }

@@ -5,7 +5,10 @@
 #include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -170,6 +173,35 @@ private slots:
             VERIFY_SCRIPT(script);
             QCOMPARE(StateOf(w), (State{QStringLiteral("秘密\r\nのメモ😀"), path, path, false, QStringLiteral("文字数：9文字")}));
         }
+    }
+
+    void copiesFromAnEncryptedNoteAskClipboardManagersToKeepNoHistory()
+    {
+        const QString note = dir().filePath(QStringLiteral("note.enc"));
+        const QString plain = dir().filePath(QStringLiteral("plain.txt"));
+        WriteBytes(note, NoteBytes(QStringLiteral("秘密"), QStringLiteral("pw")));
+        WriteBytes(plain, kBom + "open");
+        const auto copiedIsSecret = [](MainWindow& w) {
+            w.edit()->selectAll();
+            TriggerAction(w.dlg, "actionEditCopy");
+            return QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("x-kde-passwordManagerHint"));
+        };
+        MainWindow w;
+        ModalScript script;
+        script.Then(ModalScript::ChooseFile(note)).Then(ModalScript::TypePassword(QStringLiteral("pw")));
+        w.dlg.OnFileOpen();
+        VERIFY_SCRIPT(script);
+        QVERIFY(copiedIsSecret(w));
+
+        TriggerAction(w.dlg, "actionFileNew");
+        TypeText(w.edit(), QStringLiteral("new"));
+        QVERIFY(!copiedIsSecret(w));
+
+        ModalScript again;
+        again.Then(ModalScript::ChooseFile(plain));
+        w.dlg.OnFileOpen();
+        VERIFY_SCRIPT(again);
+        QVERIFY(!copiedIsSecret(w));
     }
 
     void openFailuresLeaveTheDocument_data()
