@@ -4,6 +4,8 @@
 
 bool EditHistory::JoinsLast(std::size_t position, SecretText& removed, std::u16string_view added)
 {
+    if (m_steps.empty())
+        return false;
     Step& last = m_steps.back();
     switch (m_open) {
     case EditKind::Typing:
