@@ -11,6 +11,17 @@
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SORIKAI_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SORIKAI_ADDRESS_SANITIZER)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Kilobytes locked in memory, from the process's status.
 long LockedKilobytes()
 {
@@ -38,6 +49,8 @@ TEST(ProcessHardening, TheProcessCannotBeDumpedOrReadAndSurvivesAFileSizeLimit)
 
 TEST(ProcessHardening, ASmallSecretIsLockedInMemory)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer turns mlock into a no-op";
     std::vector<char> secret(3 * 4096 + 100, 'x');
     const long before = LockedKilobytes();
     if (!KeepOutOfSwap(secret.data(), secret.size()))

@@ -29,7 +29,8 @@ TEST(FolderSync, TheFileIsPrivateUntilSyncedAndRenamedAndTheFolderIsSyncedAfter)
     std::vector<std::string> calls;
     std::istringstream lines(ReadFile(log));
     const std::regex create(R"re(^openat\(.*(O_TMPFILE|O_CREAT).*, (0\d+)\)\s*= \d+)re");
-    const std::regex write(R"re(^write\(\d+<)re");
+    // Writes into the folder only: a sanitizer's runtime may write elsewhere at exit.
+    const std::regex write("^write\\(\\d+<" + folder.Path());
     const std::regex fchmod(R"re(^fchmod\(\d+<[^,]*, (0\d+)\)\s*= 0)re");
     const std::regex fsync(R"re(^fsync\(\d+<([^>]*)>(\(deleted\))?\)\s*= 0)re");
     const std::regex rename(R"re(^rename\w*\(.*"([^"/]*)"(, \w+)?\)\s*= 0)re");
