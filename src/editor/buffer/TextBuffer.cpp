@@ -61,7 +61,10 @@ struct TextBuffer::Impl {
     // Puts back one side of a history step where the other side is now.
     Change Restore(std::size_t position, const SecretText& current, const SecretText& restored)
     {
-        Apply(position, position + current.size(), restored.view());
+        // Typing over a selection with the same units makes a step that changes nothing: no
+        // edit to report.
+        if (current.view() != restored.view())
+            Apply(position, position + current.size(), restored.view());
         return {static_cast<Pos>(position), static_cast<Pos>(current.size()), static_cast<Pos>(restored.size())};
     }
 

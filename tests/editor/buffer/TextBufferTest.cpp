@@ -157,4 +157,21 @@ TEST(TextBuffer, RecordsNothingWhenAnEditLeavesTheTextAsItWas)
     EXPECT_TRUE(buffer.CanRedo());
 }
 
+// Found by fuzzing: a typed deletion joined by typing the same unit back is a step that
+// changes nothing; undoing and redoing it reports no edit to the view.
+TEST(TextBuffer, AStepThatChangesNothingReportsNoEdit)
+{
+    TextBuffer buffer;
+    buffer.Assign(u"abc");
+    ASSERT_TRUE(buffer.Replace(1, 2, u"", TextBuffer::EditKind::Typing));
+    ASSERT_TRUE(buffer.Replace(1, 1, u"b", TextBuffer::EditKind::Typing));
+    int reports = 0;
+    buffer.SetEditListener([&reports](const TextBuffer::EditedLines&) { ++reports; });
+    ASSERT_TRUE(buffer.Undo());
+    ASSERT_TRUE(buffer.Redo());
+    buffer.SetEditListener(nullptr);
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(buffer.Length(), 3);
+}
+
 } // namespace
