@@ -95,10 +95,13 @@ void Edit(TextEditor& edit, FuzzedDataProvider& provider)
     case 6: {
         const QString reading = TakeText(provider, 4);
         const QString commit = TakeText(provider, 4);
-        // An empty commit replaces nothing, not even a selection.
-        const QString expected = commit.isEmpty() ? before : Replaced(before, edit, commit);
+        // A reading takes the place of a selection at once (a reconversion); otherwise it is no
+        // text yet, and an empty commit replaces nothing.
+        const bool takesSelection = !reading.isEmpty() && edit.selectionStart() != edit.selectionEnd();
+        const QString shown = takesSelection ? Replaced(before, edit, {}) : before;
+        const QString expected = commit.isEmpty() ? shown : Replaced(before, edit, commit);
         SendInputMethod(edit, reading, {});
-        Require(edit.text() == before, "a reading is no text yet");
+        Require(edit.text() == shown, "a reading is no text yet");
         if (provider.ConsumeBool()) {
             SendInputMethod(edit, {}, commit);
             Require(edit.text() == expected, "a commit lands as it is");
@@ -106,7 +109,7 @@ void Edit(TextEditor& edit, FuzzedDataProvider& provider)
             // Cancelled, then committed again by the input context as focus leaves.
             SendInputMethod(edit, {}, {});
             SendInputMethod(edit, {}, reading);
-            Require(edit.text() == before, "a cancelled reading never lands");
+            Require(edit.text() == shown, "a cancelled reading never lands");
         }
         break;
     }
