@@ -52,8 +52,8 @@ ReadResult OpenRegularFile(const std::string& path, UniqueFd& fd, struct stat& i
     return {};
 }
 
-// The size is looked at again once the reading ends: bytes written meanwhile would be half
-// shown, or lost from the note at its next save.
+// The file's size and time of modification are looked at again once the reading ends: bytes
+// written meanwhile would be half shown, or lost from the note at its next save.
 ReadResult CheckStillAsOpened(int fd, const FileIdentity& opened)
 {
     struct stat now {};
@@ -113,7 +113,8 @@ ReadResult FileForReading::ReadInPieces(std::span<std::uint8_t> buffer, const st
         return result.Ok() ? std::optional<std::size_t>(room.size()) : std::nullopt;
     };
     const PieceFeed feed = FeedPieces(buffer, size, fill, take);
-    // A reading that take stopped early leaves the rest unread, and the caller reads no more.
+    // A reading that take stopped is not checked: nothing of it is given out, and a second
+    // reading is checked when it ends.
     if (feed == PieceFeed::Stopped || result.failure == ReadFailure::ReadError)
         return result;
     if (const ReadResult still = CheckStillAsOpened(m_fd.Get(), m_identity); !still.Ok())
