@@ -1,10 +1,12 @@
 #include "crypto/NoteContainer.h"
 
+#include <cstring>
 #include <limits>
 #include <optional>
 
 #include "crypto/AesGcm.h"
 #include "crypto/KeyDerivation.h"
+#include "crypto/NoteKeyCheck.h"
 #include "crypto/SecureBytes.h"
 #include "text/LargeBuffer.h"
 #include "text/Pieces.h"
@@ -115,7 +117,7 @@ std::optional<SecureBytes> OpenNote(const NoteCryptoParams& params, std::span<co
 // Decrypts and decodes strictly in pieces through one small locked buffer, so that the whole
 // plaintext is never held beside the text. The text is given out only once the tag is verified.
 bool OpenNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
-                  std::u16string_view password, std::u16string& decoded)
+                  std::u16string_view password, std::u16string& decoded, NoteKeyCheck* check)
 {
     const std::optional<ContainerParts> parts = SplitContainer(container);
     if (!parts)
@@ -139,10 +141,43 @@ bool OpenNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> 
         return taken.has_value();
     };
     if (FeedPieces(piece.Span(), parts->ciphertext.size(), fill, take) == PieceFeed::Done
-        && decryption.FinishDecryption(parts->tag) == AesGcmStatus::Ok)
+        && decryption.FinishDecryption(parts->tag) == AesGcmStatus::Ok) {
+        if (check)
+            *check = NoteKeyCheck::FromKey(parts->salt, key.Fixed<kKeySize>(), params.iterations);
         return true;
+    }
     WipeAndClear(decoded);
     return false;
+}
+
+// Decrypts beside the text's UTF-8, window by window in small locked buffers, and compares.
+bool CompareNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
+                     std::u16string_view password, TextPieces text, NoteKeyCheck* check)
+{
+    const std::optional<ContainerParts> parts = SplitContainer(container);
+    const std::optional<std::size_t> length = Utf8LenientLength(text);
+    if (!parts || !length || *length != parts->ciphertext.size())
+        return false;
+    SecureBytes key(kKeySize);
+    if (!DerivePasswordKey(password, parts->salt, params.iterations, key.Fixed<kKeySize>()))
+        return false;
+    AesGcmPieces decryption(AesGcmPieces::Direction::Decrypt, key.Fixed<kKeySize>(), parts->nonce);
+    SecureBytes window(SecureBytes::kLockedSizeLimit);
+    SecureBytes decrypted(SecureBytes::kLockedSizeLimit);
+    std::size_t at = 0;
+    const bool same = ForEachUtf8Window(text, window.Span(), [&](std::span<const std::uint8_t> bytes) {
+        const std::span<std::uint8_t> out = decrypted.Span().first(bytes.size());
+        const bool equal = bytes.size() <= parts->ciphertext.size() - at
+            && decryption.Update(parts->ciphertext.subspan(at, bytes.size()), out)
+            && std::memcmp(out.data(), bytes.data(), bytes.size()) == 0;
+        at += bytes.size();
+        return equal;
+    });
+    if (!same || at != parts->ciphertext.size() || decryption.FinishDecryption(parts->tag) != AesGcmStatus::Ok)
+        return false;
+    if (check)
+        *check = NoteKeyCheck::FromKey(parts->salt, key.Fixed<kKeySize>(), params.iterations);
+    return true;
 }
 
 } // namespace
@@ -157,9 +192,22 @@ bool EncryptNote(TextPieces text, std::u16string_view password, std::vector<std:
     return EncryptNoteWith(ShippedNoteCryptoParams(), text, password, container);
 }
 
-bool DecryptNote(std::span<const std::uint8_t> container, std::u16string_view password, std::u16string& text)
+bool DecryptNote(std::span<const std::uint8_t> container, std::u16string_view password, std::u16string& text,
+                 NoteKeyCheck* check)
 {
-    return DecryptNoteWith(ShippedNoteCryptoParams(), container, password, text);
+    return DecryptNoteWith(ShippedNoteCryptoParams(), container, password, text, check);
+}
+
+bool VerifyNote(std::span<const std::uint8_t> container, std::u16string_view password, TextPieces text,
+                NoteKeyCheck* check)
+{
+    return VerifyNoteWith(ShippedNoteCryptoParams(), container, password, text, check);
+}
+
+bool VerifyNoteWith(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
+                    std::u16string_view password, TextPieces text, NoteKeyCheck* check)
+{
+    return CompareNoteText(params, container, password, text, check);
 }
 
 bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_view password,
@@ -194,10 +242,10 @@ bool EncryptNoteWith(const NoteCryptoParams& params, std::u16string_view text, s
 }
 
 bool DecryptNoteWith(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
-                     std::u16string_view password, std::u16string& text)
+                     std::u16string_view password, std::u16string& text, NoteKeyCheck* check)
 {
     std::u16string decoded;
-    if (!OpenNoteText(params, container, password, decoded))
+    if (!OpenNoteText(params, container, password, decoded, check))
         return false;
     text.swap(decoded);
     WipeAndClear(decoded);

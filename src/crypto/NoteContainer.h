@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crypto/NoteKeyCheck.h"
 #include "crypto/RandomBytes.h"
 #include "crypto/SecureBytes.h"
 #include "text/TextPieces.h"
@@ -29,8 +30,16 @@ bool EncryptNote(std::u16string_view text, std::u16string_view password, std::ve
 bool EncryptNote(TextPieces text, std::u16string_view password, std::vector<std::uint8_t>& container);
 
 // Authenticates and decrypts; the plaintext must be well-formed UTF-8 (a
-// leading EF BB BF stays as U+FEFF). text is replaced only on success.
-bool DecryptNote(std::span<const std::uint8_t> container, std::u16string_view password, std::u16string& text);
+// leading EF BB BF stays as U+FEFF). text is replaced only on success, and so is check, when
+// given, with the check of the note's key.
+bool DecryptNote(std::span<const std::uint8_t> container, std::u16string_view password, std::u16string& text,
+                 NoteKeyCheck* check = nullptr);
+
+// Opens a container just made again, in memory, before it replaces anything: true when the
+// password opens it (its tag holds) and it gives back exactly the text's lenient UTF-8. check,
+// when given, receives the check of its key on success. Nothing of the plaintext is held whole.
+bool VerifyNote(std::span<const std::uint8_t> container, std::u16string_view password, TextPieces text,
+                NoteKeyCheck* check = nullptr);
 
 // The same on the text's UTF-8 form, for callers that hold it already: EncryptNote of a
 // text and EncryptNoteUtf8 of its lenient UTF-8 make the same kind of container, and
@@ -45,4 +54,6 @@ bool EncryptNoteWith(const NoteCryptoParams& params, std::u16string_view text, s
 bool EncryptNoteWith(const NoteCryptoParams& params, TextPieces text, std::u16string_view password,
                      std::vector<std::uint8_t>& container);
 bool DecryptNoteWith(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
-                     std::u16string_view password, std::u16string& text);
+                     std::u16string_view password, std::u16string& text, NoteKeyCheck* check = nullptr);
+bool VerifyNoteWith(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
+                    std::u16string_view password, TextPieces text, NoteKeyCheck* check = nullptr);

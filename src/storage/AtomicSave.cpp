@@ -201,9 +201,15 @@ SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint
     // A disk that fills up late (delayed allocation, network folders) reports it here.
     if (::fsync(temporary.Fd()) != 0)
         return {SaveFailure::SyncFile, errno};
+    // The rename keeps the file and its time of modification: this is what the name will show.
+    struct stat written {};
+    if (::fstat(temporary.Fd(), &written) != 0)
+        return {SaveFailure::SyncFile, errno};
     if (result = CheckUnchanged(target, expected); !result.Saved())
         return result;
     if (result = temporary.PutInPlace(target.exists); !result.Saved())
         return result;
-    return SyncFolder(folder);
+    result = SyncFolder(folder);
+    result.written = FileIdentity::Of(written);
+    return result;
 }

@@ -30,6 +30,9 @@ enum class SaveFailure {
 struct SaveResult {
     SaveFailure failure = SaveFailure::None;
     int error = 0;
+    // After a save: the identity and state of the file written, to tell later whether it
+    // was replaced or written to since.
+    FileIdentity written;
     bool Saved() const { return failure == SaveFailure::None; }
     // True when the save was refused or given up before the target could change.
     bool NotStarted() const { return failure != SaveFailure::None && failure <= SaveFailure::Changed; }

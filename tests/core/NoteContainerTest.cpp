@@ -204,4 +204,50 @@ TEST(NoteContainer, FailedRandomDrawLeavesTheContainer)
     }
 }
 
+// A container just made is opened again before it replaces a file: with the password it was
+// made under and the text it was made from, and no other.
+TEST(NoteContainer, VerifyingOpensTheContainerAgainAgainstItsText)
+{
+    const std::u16string text = u"メモ\r\n" + std::u16string(70000, u'x') + u"\U0001F600";
+    const std::vector<std::uint8_t> container = Encrypt(text, u"pw");
+    const std::u16string_view whole(text);
+    const std::u16string_view split[] = {whole.substr(0, 3), whole.substr(3)};
+    EXPECT_TRUE(VerifyNoteWith(FastParams(), container, u"pw", TextPieces(&whole, 1)));
+    EXPECT_TRUE(VerifyNoteWith(FastParams(), container, u"pw", TextPieces(split)));
+
+    std::u16string other = text;
+    other[60000] = u'y';
+    const std::u16string_view otherView(other);
+    const std::u16string_view shorter = whole.substr(0, whole.size() - 2);
+    EXPECT_FALSE(VerifyNoteWith(FastParams(), container, u"pw", TextPieces(&otherView, 1)));
+    EXPECT_FALSE(VerifyNoteWith(FastParams(), container, u"pw", TextPieces(&shorter, 1)));
+    EXPECT_FALSE(VerifyNoteWith(FastParams(), container, u"pW", TextPieces(&whole, 1)));
+    std::vector<std::uint8_t> damaged = container;
+    damaged.back() ^= 1;
+    EXPECT_FALSE(VerifyNoteWith(FastParams(), damaged, u"pw", TextPieces(&whole, 1)));
+}
+
+// What is kept of an opened or saved note's password tells that password from any other.
+TEST(NoteKeyCheck, TellsTheNotesPasswordFromOthers)
+{
+    const std::vector<std::uint8_t> container = Encrypt(u"note", u"sakura2026");
+    std::u16string text;
+    NoteKeyCheck opened;
+    EXPECT_TRUE(opened.Empty());
+    EXPECT_FALSE(DecryptNoteWith(FastParams(), container, u"sakura2027", text, &opened));
+    EXPECT_TRUE(opened.Empty());
+    ASSERT_TRUE(DecryptNoteWith(FastParams(), container, u"sakura2026", text, &opened));
+    const std::u16string_view view(text);
+    NoteKeyCheck verified;
+    ASSERT_TRUE(VerifyNoteWith(FastParams(), container, u"sakura2026", TextPieces(&view, 1), &verified));
+    for (const NoteKeyCheck* check : {&opened, &verified}) {
+        EXPECT_TRUE(check->Matches(u"sakura2026"));
+        EXPECT_FALSE(check->Matches(u"sakura2027"));
+        EXPECT_FALSE(check->Matches(u""));
+    }
+    opened.Clear();
+    EXPECT_TRUE(opened.Empty());
+    EXPECT_FALSE(opened.Matches(u"sakura2026"));
+}
+
 } // namespace

@@ -164,7 +164,7 @@ void TextEditor::offerPrimarySelection()
 
 void TextEditor::pastePrimarySelection(Pos at)
 {
-    const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
+    const QString text = withOwnLineBreaks(QGuiApplication::clipboard()->text(QClipboard::Selection));
     if (text.isEmpty())
         return;
     moveCaret(at, false);
@@ -239,7 +239,8 @@ void TextEditor::dropEvent(QDropEvent* event)
         return;
     }
     Pos at = positionAt(event->position().toPoint() + viewport()->pos());
-    const QString text = mime->text();
+    // Text moved within the field keeps its breaks as they are.
+    const QString text = event->source() == this ? mime->text() : withOwnLineBreaks(mime->text());
     if (event->source() == this) {
         const Pos start = selectionStart();
         const Pos end = selectionEnd();
