@@ -1,6 +1,5 @@
 #include "crypto/NoteContainer.h"
 
-#include <limits>
 #include <optional>
 
 #include "crypto/AesGcm.h"
@@ -19,16 +18,13 @@ constexpr std::size_t kNonceOffset = kSaltOffset + kSaltSize;
 constexpr std::size_t kCiphertextOffset = kNonceOffset + kGcmNonceSize;
 static_assert(kCiphertextOffset + kGcmTagSize == kNoteContainerOverhead);
 
-// Lengths are 32-bit signed counts in the file format's world.
-constexpr std::size_t kMaxContainerSize = std::numeric_limits<std::int32_t>::max();
-
 // Seals a plaintext of plaintextSize bytes that encrypt(cipher, ciphertext) feeds through the
 // cipher into the ciphertext. container is replaced only on success.
 template <typename Encrypt>
 bool SealNote(const NoteCryptoParams& params, std::size_t plaintextSize, std::u16string_view password,
               std::vector<std::uint8_t>& container, Encrypt encrypt)
 {
-    if (plaintextSize > kMaxContainerSize - kNoteContainerOverhead)
+    if (plaintextSize > kNoteContainerMaxSize - kNoteContainerOverhead)
         return false;
 
     std::vector<std::uint8_t> sealed;
@@ -89,7 +85,7 @@ struct ContainerParts {
 
 std::optional<ContainerParts> SplitContainer(std::span<const std::uint8_t> container)
 {
-    if (container.size() < kNoteContainerOverhead || container.size() > kMaxContainerSize)
+    if (container.size() < kNoteContainerOverhead || container.size() > kNoteContainerMaxSize)
         return std::nullopt;
     return ContainerParts{container.subspan<kSaltOffset, kSaltSize>(), container.subspan<kNonceOffset, kGcmNonceSize>(),
                           container.subspan(kCiphertextOffset, container.size() - kNoteContainerOverhead),

@@ -14,6 +14,8 @@
 // Layout: salt 16 | nonce 12 | ciphertext n | tag 16, with n the length of the
 // text's UTF-8 form. No magic, no version, no associated data.
 inline constexpr std::size_t kNoteContainerOverhead = 44;
+// Lengths are 32-bit signed counts in the file format's world.
+inline constexpr std::size_t kNoteContainerMaxSize = 0x7FFFFFFF;
 
 // What tests and fuzzers may replace; the program uses ShippedNoteCryptoParams().
 struct NoteCryptoParams {

@@ -36,8 +36,9 @@ ReadResult Failed(ReadFailure failure, int error, std::vector<std::uint8_t>& byt
     return {failure, error};
 }
 
-// Opens a regular file for reading and finds what it is, refusing what the readers do not take.
-ReadResult OpenRegularFile(const std::string& path, UniqueFd& fd, struct stat& info)
+} // namespace
+
+ReadResult OpenFileToRead(const std::string& path, UniqueFd& fd, struct stat& info)
 {
     // Non-blocking, so that a FIFO or a device is refused at once instead of waiting for a writer.
     fd.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -52,14 +53,12 @@ ReadResult OpenRegularFile(const std::string& path, UniqueFd& fd, struct stat& i
     return {};
 }
 
-} // namespace
-
 ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileIdentity* identity)
 {
     WipeAndRelease(bytes);
     UniqueFd fd;
     struct stat info {};
-    if (const ReadResult opened = OpenRegularFile(path, fd, info); !opened.Ok())
+    if (const ReadResult opened = OpenFileToRead(path, fd, info); !opened.Ok())
         return opened;
 
     SizeLargeBuffer(bytes, static_cast<std::size_t>(info.st_size));
@@ -78,7 +77,7 @@ ReadResult ReadFileInPieces(const std::string& path, std::span<std::uint8_t> buf
 {
     UniqueFd fd;
     struct stat info {};
-    if (const ReadResult opened = OpenRegularFile(path, fd, info); !opened.Ok())
+    if (const ReadResult opened = OpenFileToRead(path, fd, info); !opened.Ok())
         return opened;
     const auto size = static_cast<std::size_t>(info.st_size);
     sized(size);
