@@ -92,22 +92,6 @@ std::optional<ContainerParts> SplitContainer(std::span<const std::uint8_t> conta
                           container.last<kGcmTagSize>()};
 }
 
-// Authenticates and decrypts, without looking at what the plaintext holds.
-std::optional<SecureBytes> OpenNote(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
-                                    std::u16string_view password)
-{
-    const std::optional<ContainerParts> parts = SplitContainer(container);
-    if (!parts)
-        return std::nullopt;
-    SecureBytes key(kKeySize);
-    std::optional<SecureBytes> plaintext(std::in_place, parts->ciphertext.size());
-    if (!DerivePasswordKey(password, parts->salt, params.iterations, key.Fixed<kKeySize>())
-        || DecryptAes256Gcm(key.Fixed<kKeySize>(), parts->nonce, parts->ciphertext, parts->tag, plaintext->Span())
-            != AesGcmStatus::Ok)
-        return std::nullopt;
-    return plaintext;
-}
-
 // Decrypts and decodes strictly in pieces through one small locked buffer, so that the whole
 // plaintext is never held beside the text. The text is given out only once the tag is verified.
 bool OpenNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
@@ -162,14 +146,6 @@ bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_vie
                      std::vector<std::uint8_t>& container)
 {
     return SealUtf8(ShippedNoteCryptoParams(), plaintext, password, container);
-}
-
-std::optional<SecureBytes> DecryptNoteUtf8(std::span<const std::uint8_t> container, std::u16string_view password)
-{
-    std::optional<SecureBytes> plaintext = OpenNote(ShippedNoteCryptoParams(), container, password);
-    if (!plaintext || !IsWellFormedUtf8(plaintext->Span()))
-        return std::nullopt;
-    return plaintext;
 }
 
 bool EncryptNoteWith(const NoteCryptoParams& params, TextPieces text, std::u16string_view password,

@@ -35,12 +35,10 @@ bool EncryptNote(TextPieces text, std::u16string_view password, std::vector<std:
 bool DecryptNote(std::span<const std::uint8_t> container, std::u16string_view password, std::u16string& text);
 
 // The same on the text's UTF-8 form, for callers that hold it already: EncryptNote of a
-// text and EncryptNoteUtf8 of its lenient UTF-8 make the same kind of container, and
-// DecryptNoteUtf8 gives back the plaintext bytes that DecryptNote would decode, checked
-// to be well-formed UTF-8.
+// text and EncryptNoteUtf8 of its lenient UTF-8 make the same kind of container. The
+// plaintext bytes of a container come back through NoteContainerReading.
 bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_view password,
                      std::vector<std::uint8_t>& container);
-std::optional<SecureBytes> DecryptNoteUtf8(std::span<const std::uint8_t> container, std::u16string_view password);
 
 bool EncryptNoteWith(const NoteCryptoParams& params, std::u16string_view text, std::u16string_view password,
                      std::vector<std::uint8_t>& container);
