@@ -21,16 +21,13 @@ constexpr std::size_t kNonceOffset = kSaltOffset + kSaltSize;
 constexpr std::size_t kCiphertextOffset = kNonceOffset + kGcmNonceSize;
 static_assert(kCiphertextOffset + kGcmTagSize == kNoteContainerOverhead);
 
-// Lengths are 32-bit signed counts in the file format's world.
-constexpr std::size_t kMaxContainerSize = std::numeric_limits<std::int32_t>::max();
-
 // Seals a plaintext of plaintextSize bytes that encrypt(cipher, ciphertext) feeds through the
 // cipher into the ciphertext. container is replaced only on success.
 template <typename Encrypt>
 bool SealNote(const NoteCryptoParams& params, std::size_t plaintextSize, std::u16string_view password,
               std::vector<std::uint8_t>& container, Encrypt encrypt)
 {
-    if (plaintextSize > kMaxContainerSize - kNoteContainerOverhead)
+    if (plaintextSize > kNoteContainerMaxSize - kNoteContainerOverhead)
         return false;
 
     std::vector<std::uint8_t> sealed;
@@ -91,27 +88,11 @@ struct ContainerParts {
 
 std::optional<ContainerParts> SplitContainer(std::span<const std::uint8_t> container)
 {
-    if (container.size() < kNoteContainerOverhead || container.size() > kMaxContainerSize)
+    if (container.size() < kNoteContainerOverhead || container.size() > kNoteContainerMaxSize)
         return std::nullopt;
     return ContainerParts{container.subspan<kSaltOffset, kSaltSize>(), container.subspan<kNonceOffset, kGcmNonceSize>(),
                           container.subspan(kCiphertextOffset, container.size() - kNoteContainerOverhead),
                           container.last<kGcmTagSize>()};
-}
-
-// Authenticates and decrypts, without looking at what the plaintext holds.
-std::optional<SecureBytes> OpenNote(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
-                                    std::u16string_view password)
-{
-    const std::optional<ContainerParts> parts = SplitContainer(container);
-    if (!parts)
-        return std::nullopt;
-    SecureBytes key(kKeySize);
-    std::optional<SecureBytes> plaintext(std::in_place, parts->ciphertext.size());
-    if (!DerivePasswordKey(password, parts->salt, params.iterations, key.Fixed<kKeySize>())
-        || DecryptAes256Gcm(key.Fixed<kKeySize>(), parts->nonce, parts->ciphertext, parts->tag, plaintext->Span())
-            != AesGcmStatus::Ok)
-        return std::nullopt;
-    return plaintext;
 }
 
 // Decrypts and decodes strictly in pieces through one small locked buffer, so that the whole
@@ -214,14 +195,6 @@ bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_vie
                      std::vector<std::uint8_t>& container)
 {
     return SealUtf8(ShippedNoteCryptoParams(), plaintext, password, container);
-}
-
-std::optional<SecureBytes> DecryptNoteUtf8(std::span<const std::uint8_t> container, std::u16string_view password)
-{
-    std::optional<SecureBytes> plaintext = OpenNote(ShippedNoteCryptoParams(), container, password);
-    if (!plaintext || !IsWellFormedUtf8(plaintext->Span()))
-        return std::nullopt;
-    return plaintext;
 }
 
 bool EncryptNoteWith(const NoteCryptoParams& params, TextPieces text, std::u16string_view password,

@@ -15,6 +15,8 @@
 // Layout: salt 16 | nonce 12 | ciphertext n | tag 16, with n the length of the
 // text's UTF-8 form. No magic, no version, no associated data.
 inline constexpr std::size_t kNoteContainerOverhead = 44;
+// Lengths are 32-bit signed counts in the file format's world.
+inline constexpr std::size_t kNoteContainerMaxSize = 0x7FFFFFFF;
 
 // What tests and fuzzers may replace; the program uses ShippedNoteCryptoParams().
 struct NoteCryptoParams {
@@ -42,12 +44,10 @@ bool VerifyNote(std::span<const std::uint8_t> container, std::u16string_view pas
                 NoteKeyCheck* check = nullptr);
 
 // The same on the text's UTF-8 form, for callers that hold it already: EncryptNote of a
-// text and EncryptNoteUtf8 of its lenient UTF-8 make the same kind of container, and
-// DecryptNoteUtf8 gives back the plaintext bytes that DecryptNote would decode, checked
-// to be well-formed UTF-8.
+// text and EncryptNoteUtf8 of its lenient UTF-8 make the same kind of container. The
+// plaintext bytes of a container come back through NoteContainerReading.
 bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_view password,
                      std::vector<std::uint8_t>& container);
-std::optional<SecureBytes> DecryptNoteUtf8(std::span<const std::uint8_t> container, std::u16string_view password);
 
 bool EncryptNoteWith(const NoteCryptoParams& params, std::u16string_view text, std::u16string_view password,
                      std::vector<std::uint8_t>& container);

@@ -182,6 +182,11 @@ SaveResult WriteAll(int fd, std::span<const std::uint8_t> bytes)
 SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                               const FileIdentity* expected)
 {
+    return SaveFileAtomically(path, [bytes](int fd) { return WriteAll(fd, bytes); }, expected);
+}
+
+SaveResult SaveFileAtomically(const std::string& path, const SaveWriter& write, const FileIdentity* expected)
+{
     SaveTarget target;
     SaveResult result = FindSaveTarget(path, target);
     if (result.Saved())
@@ -194,7 +199,7 @@ SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint
     TemporaryFile temporary(folder, target.name);
     if (result = temporary.Create(); !result.Saved())
         return result;
-    if (result = WriteAll(temporary.Fd(), bytes); !result.Saved())
+    if (result = write(temporary.Fd()); !result.Saved())
         return result;
     if (result = ApplyAttributes(target, temporary.Fd()); !result.Saved())
         return result;

@@ -36,22 +36,6 @@ ReadResult Failed(ReadFailure failure, int error, std::vector<std::uint8_t>& byt
     return {failure, error};
 }
 
-// Opens a regular file for reading and finds what it is, refusing what the readers do not take.
-ReadResult OpenRegularFile(const std::string& path, UniqueFd& fd, struct stat& info)
-{
-    // Non-blocking, so that a FIFO or a device is refused at once instead of waiting for a writer.
-    fd.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.Valid())
-        return {ReadFailure::CannotOpen, errno};
-    if (::fstat(fd.Get(), &info) != 0)
-        return {ReadFailure::ReadError, errno};
-    if (!S_ISREG(info.st_mode))
-        return {ReadFailure::NotRegularFile, S_ISDIR(info.st_mode) ? EISDIR : 0};
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileLength)
-        return {ReadFailure::TooLarge, EFBIG};
-    return {};
-}
-
 // The file's size and time of modification are looked at again once the reading ends: bytes
 // written meanwhile would be half shown, or lost from the note at its next save.
 ReadResult CheckStillAsOpened(int fd, const FileIdentity& opened)
@@ -66,12 +50,27 @@ ReadResult CheckStillAsOpened(int fd, const FileIdentity& opened)
 
 } // namespace
 
+ReadResult OpenFileToRead(const std::string& path, UniqueFd& fd, struct stat& info)
+{
+    // Non-blocking, so that a FIFO or a device is refused at once instead of waiting for a writer.
+    fd.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid())
+        return {ReadFailure::CannotOpen, errno};
+    if (::fstat(fd.Get(), &info) != 0)
+        return {ReadFailure::ReadError, errno};
+    if (!S_ISREG(info.st_mode))
+        return {ReadFailure::NotRegularFile, S_ISDIR(info.st_mode) ? EISDIR : 0};
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileLength)
+        return {ReadFailure::TooLarge, EFBIG};
+    return {};
+}
+
 ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileIdentity* identity)
 {
     WipeAndRelease(bytes);
     UniqueFd fd;
     struct stat info {};
-    if (const ReadResult opened = OpenRegularFile(path, fd, info); !opened.Ok())
+    if (const ReadResult opened = OpenFileToRead(path, fd, info); !opened.Ok())
         return opened;
 
     SizeLargeBuffer(bytes, static_cast<std::size_t>(info.st_size));
@@ -90,7 +89,7 @@ ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& byt
 ReadResult FileForReading::Open(const std::string& path)
 {
     struct stat info {};
-    const ReadResult opened = OpenRegularFile(path, m_fd, info);
+    const ReadResult opened = OpenFileToRead(path, m_fd, info);
     if (opened.Ok())
         m_identity = FileIdentity::Of(info);
     return opened;

@@ -30,6 +30,10 @@ struct ReadResult {
     bool Ok() const { return failure == ReadFailure::None; }
 };
 
+// Opens a regular file for reading and finds what it is, refusing what the readers do not
+// take (not a regular file, longer than kMaxFileLength), as the readers below do.
+ReadResult OpenFileToRead(const std::string& path, UniqueFd& fd, struct stat& info);
+
 // Reads a whole regular file into bytes; an empty file gives no bytes. On failure bytes
 // is empty. The buffer is sized once, so a caller that wipes it leaves no copy behind.
 // identity, when given, receives the file's identity and state as it was read. A file that
