@@ -65,8 +65,12 @@ private slots:
         QCOMPARE(Button(&dialog, IDC_BUTTON_CANCEL)->text(), QStringLiteral("キャンセル"));
         QVERIFY(!Button(&dialog, IDC_BUTTON_OK)->isDefault());
         QVERIFY(!Button(&dialog, IDC_BUTTON_OK)->autoDefault());
-        // Cancel stands one dialog unit lower than OK.
-        QVERIFY(Button(&dialog, IDC_BUTTON_CANCEL)->y() > Button(&dialog, IDC_BUTTON_OK)->y());
+        // OK and Cancel stand on one row, the same size.
+        const QRect ok = Button(&dialog, IDC_BUTTON_OK)->geometry();
+        const QRect cancel = Button(&dialog, IDC_BUTTON_CANCEL)->geometry();
+        QCOMPARE(cancel.y(), ok.y());
+        QCOMPARE(cancel.size(), ok.size());
+        QVERIFY(cancel.left() > ok.right());
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     }
 
