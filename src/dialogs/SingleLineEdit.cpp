@@ -5,8 +5,16 @@
 #include "editor/view/TextEditorAccessible.h"
 
 #include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -112,6 +120,26 @@ private:
     }
 };
 
+// The moves that drop a selection; the toolkit's field handles them without offering anything.
+constexpr QKeySequence::StandardKey kPlainMoves[] = {
+    QKeySequence::MoveToNextChar,     QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,
+    QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfLine,  QKeySequence::MoveToEndOfLine,
+    QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock,
+};
+
+// Whether a key replaces or drops the selection in the toolkit's field, so that nothing is left
+// selected for it to offer afterwards.
+bool EndsSelection(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (!command && !text.isEmpty() && (text[0].isPrint() || text[0].isSurrogate()))
+        return true;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete || event->matches(QKeySequence::Paste))
+        return true;
+    return std::any_of(std::begin(kPlainMoves), std::end(kPlainMoves), [event](QKeySequence::StandardKey key) { return event->matches(key); });
+}
+
 QAccessibleInterface* SingleLineEditAccessibleFactory(const QString& /*className*/, QObject* object)
 {
     if (auto* edit = qobject_cast<CSingleLineEdit*>(object))
@@ -130,6 +158,7 @@ CSingleLineEdit::CSingleLineEdit(QWidget* parent) : QLineEdit(parent)
     (void)installed;
     setInputMethodHints(kHints);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    setDragEnabled(false);
 }
 
 CSingleLineEdit::~CSingleLineEdit()
@@ -158,6 +187,14 @@ void CSingleLineEdit::ClearAndWipe()
 {
     const QScopedValueRollback<bool> quiet(m_wiping, true);
     QString held = text();
+    // Whoever put it there, a part of the password is not served to other programs any longer.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsSelection()) {
+        QString offered = clipboard->text(QClipboard::Selection);
+        if (!offered.isEmpty() && held.contains(offered))
+            clipboard->clear(QClipboard::Selection);
+        WipeString(offered);
+    }
     setText(QString());
     WipeString(held);
     // The undo history keeps each character typed or deleted, in storage that it reuses once
@@ -177,4 +214,82 @@ QVariant CSingleLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     default:
         return {};
     }
+}
+
+// The toolkit's field offers whatever is selected after each key it knows and copies on Ctrl+C,
+// Ctrl+X and Ctrl+K: the keys that select or take text out are done here, by calls that offer
+// nothing, and with a selection only the keys that replace or drop it reach the toolkit.
+void CSingleLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (handleSelectionKey(event)) {
+        event->accept();
+        return;
+    }
+    if (hasSelectedText() && !EndsSelection(event)) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+bool CSingleLineEdit::handleSelectionKey(const QKeyEvent* event)
+{
+    const auto is = [event](QKeySequence::StandardKey key) { return event->matches(key); };
+    // Masked, a word move would tell where the spaces are: it goes to the end instead.
+    const bool words = echoMode() == QLineEdit::Normal;
+    const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+    if (is(QKeySequence::Copy) || is(QKeySequence::Cut))
+        return true;
+    if (is(QKeySequence::SelectAll))
+        selectAll();
+    else if (is(QKeySequence::SelectNextChar))
+        leftToRight ? cursorForward(true) : cursorBackward(true);
+    else if (is(QKeySequence::SelectPreviousChar))
+        leftToRight ? cursorBackward(true) : cursorForward(true);
+    else if (is(QKeySequence::SelectNextWord))
+        words ? (leftToRight ? cursorWordForward(true) : cursorWordBackward(true)) : end(true);
+    else if (is(QKeySequence::SelectPreviousWord))
+        words ? (leftToRight ? cursorWordBackward(true) : cursorWordForward(true)) : home(true);
+    else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock) || is(QKeySequence::SelectStartOfDocument))
+        home(true);
+    else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock) || is(QKeySequence::SelectEndOfDocument))
+        end(true);
+    else if (is(QKeySequence::Undo))
+        undo();
+    else if (is(QKeySequence::Redo))
+        redo();
+    else if (is(QKeySequence::DeleteEndOfLine)) {
+        end(true);
+        del();
+    } else if (is(QKeySequence::DeleteCompleteLine)) {
+        selectAll();
+        del();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CSingleLineEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The toolkit offers a selection made by the mouse (a drag, a double or triple click) when
+    // the left button comes up. The middle button still pastes.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CSingleLineEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    // The toolkit's items are known by their texts (its translation, before the shortcut).
+    for (QAction* action : menu->actions()) {
+        const QString item = action->text().section(u'\t', 0, 0);
+        if (item == QLineEdit::tr("Cu&t") || item == QLineEdit::tr("&Copy"))
+            menu->removeAction(action);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

@@ -3,6 +3,7 @@
 #include "dialogs/DialogBuilder.h"
 #include "dialogs/DialogFonts.h"
 #include "dialogs/DialogUnits.h"
+#include "dialogs/MenuBarKeys.h"
 #include "dialogs/WindowPlacement.h"
 #include "res/Resources.h"
 #include "res/resource.h"
@@ -51,8 +52,10 @@ TemplateDialog::TemplateDialog(int templateId, QWidget* owner)
     m_client = new QWidget(this);
     m_client->setFont(m_font);
     m_client->installEventFilter(this);
-    if (const MenuTemplate* menu = FindMenuTemplate(m_template.menuId))
+    if (const MenuTemplate* menu = FindMenuTemplate(m_template.menuId)) {
         m_menuBar = BuildMenuBar(*menu, this);
+        EnableMenuBarKeys(m_menuBar, this);
+    }
 
     for (const ControlTemplate& control : m_template.controls) {
         QWidget* widget = BuildControl(control, m_client);

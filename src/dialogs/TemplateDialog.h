@@ -18,6 +18,7 @@ class QMenuBar;
 //
 // Enter presses the focused push button, else the default push button, else OK; Escape is
 // Cancel. The close box, Close in the window menu and Alt+F4 are a close request (OnClose()).
+// A menu bar is reached from the keyboard by F10 and by Alt alone.
 class TemplateDialog : public QDialog {
     Q_OBJECT
 public:

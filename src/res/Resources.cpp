@@ -31,7 +31,7 @@ const DialogTemplate kPasswordDialog{
         {IDC_EDIT_PASSWORD, ControlKind::LineEdit, "", kMasked, 7, 7, 85, 14, "パスワード"},
         {IDC_BUTTON_EYE, ControlKind::PushButton, "👁", kTabStop, 96, 7, 28, 14},
         {IDC_BUTTON_OK, ControlKind::PushButton, "OK", kTabStop | kEndsWithOk, 7, 25, 50, 14},
-        {IDC_BUTTON_CANCEL, ControlKind::PushButton, "キャンセル", kTabStop | kEndsWithCancel, 70, 26, 50, 14},
+        {IDC_BUTTON_CANCEL, ControlKind::PushButton, "キャンセル", kTabStop | kEndsWithCancel, 70, 25, 50, 14},
     }};
 
 const MenuTemplate kMainMenu{

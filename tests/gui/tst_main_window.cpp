@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -230,6 +231,57 @@ private slots:
         QTest::keyClick(w.edit(), Qt::Key_Escape);
         QVERIFY(!w.dlg.isVisible());
         QCOMPARE(w.dlg.result(), int(QDialog::Rejected));
+    }
+
+    // Keys go in through the window, as the keyboard's do: an open menu takes them first.
+    void menusAreReachedFromTheKeyboard()
+    {
+        MainWindow w;
+        w.dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.dlg));
+        QWindow* window = w.dlg.windowHandle();
+        QMenuBar* bar = w.dlg.menuBar();
+        const QList<QAction*> menus = bar->actions();
+        const auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+
+        // F10 opens the first menu; Escape closes it onto the bar, a second Escape goes back to the note.
+        QTest::keyClick(window, Qt::Key_F10);
+        QTRY_COMPARE(openMenu(), menus[0]->menu());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(openMenu() == nullptr);
+        QVERIFY(bar->hasFocus());
+        QCOMPARE(bar->activeAction(), menus[0]);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), w.edit());
+        QVERIFY(w.dlg.isVisible());
+
+        // Alt alone puts the focus on the bar at its first menu, drawn highlighted; the arrows
+        // walk it, Enter opens.
+        const QImage unfocused = bar->grab(bar->actionGeometry(menus[0])).toImage();
+        QTest::keyClick(window, Qt::Key_Alt);
+        QVERIFY(bar->hasFocus());
+        QCOMPARE(bar->activeAction(), menus[0]);
+        QVERIFY(openMenu() == nullptr);
+        QVERIFY(bar->grab(bar->actionGeometry(menus[0])).toImage() != unfocused);
+        QTest::keyClick(window, Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), menus[1]);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(openMenu(), menus[1]->menu());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(openMenu() == nullptr);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), w.edit());
+
+        // Alt with a letter stays with the field, which types the letter.
+        QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.edit());
+        QVERIFY(openMenu() == nullptr);
+        QCOMPARE(w.edit()->text(), QStringLiteral("a"));
+
+        // Escape in the note is still the close request.
+        w.dlg.m_bModified = false;
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!w.dlg.isVisible());
     }
 
     void firstArgumentIsTakenExactly_data()

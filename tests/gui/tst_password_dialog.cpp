@@ -8,8 +8,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,8 +65,12 @@ private slots:
         QCOMPARE(Button(&dialog, IDC_BUTTON_CANCEL)->text(), QStringLiteral("キャンセル"));
         QVERIFY(!Button(&dialog, IDC_BUTTON_OK)->isDefault());
         QVERIFY(!Button(&dialog, IDC_BUTTON_OK)->autoDefault());
-        // Cancel stands one dialog unit lower than OK.
-        QVERIFY(Button(&dialog, IDC_BUTTON_CANCEL)->y() > Button(&dialog, IDC_BUTTON_OK)->y());
+        // OK and Cancel stand on one row, the same size.
+        const QRect ok = Button(&dialog, IDC_BUTTON_OK)->geometry();
+        const QRect cancel = Button(&dialog, IDC_BUTTON_CANCEL)->geometry();
+        QCOMPARE(cancel.y(), ok.y());
+        QCOMPARE(cancel.size(), ok.size());
+        QVERIFY(cancel.left() > ok.right());
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     }
 
@@ -159,6 +169,136 @@ private slots:
                 QVERIFY2(!field->inputMethodQuery(query).isValid(), qPrintable(QString::number(query)));
         }
         QApplication::clipboard()->clear();
+    }
+
+    // Masked or shown, no key takes the text out: the clipboard keeps what it held, cutting
+    // removes nothing, deleting to the end copies nothing, and the field's menu offers neither.
+    // Run under X11 too, where the desktop's keys differ.
+    void passwordNeverReachesTheClipboard()
+    {
+        CPasswordDlg dialog(nullptr);
+        dialog.Create();
+        dialog.show();
+        CSingleLineEdit* field = Field(&dialog);
+        field->setFocus();
+        QClipboard* clipboard = QApplication::clipboard();
+        const QString before = QStringLiteral("held before");
+        for (bool shown : {true, false}) {
+            if (dialog.m_bShowPassword != shown)
+                dialog.OnBnClickedEye();
+            field->setText(QStringLiteral("pass word"));
+            clipboard->setText(before);
+            for (const QKeySequence& key : {QKeySequence(QKeySequence::Copy), QKeySequence(QKeySequence::Cut),
+                                            QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}) {
+                field->selectAll();
+                QTest::keySequence(field, key);
+                QCOMPARE(clipboard->text(), before);
+                QCOMPARE(field->text(), QStringLiteral("pass word"));
+            }
+            // Where the desktop binds it (X11: Ctrl+K), deleting to the end copies nothing.
+            for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine)) {
+                field->setText(QStringLiteral("pass word"));
+                field->setCursorPosition(4);
+                QTest::keySequence(field, key);
+                QCOMPARE(field->text(), QStringLiteral("pass"));
+                QCOMPARE(clipboard->text(), before);
+            }
+
+            field->selectAll();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(field, &request);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            QStringList items;
+            for (QAction* action : menu->actions())
+                items.append(action->text().section(u'\t', 0, 0));
+            QVERIFY2(items.contains(QLineEdit::tr("&Paste")), qPrintable(items.join(u' ')));
+            QVERIFY(!items.contains(QLineEdit::tr("&Copy")));
+            QVERIFY(!items.contains(QLineEdit::tr("Cu&t")));
+            menu->close();
+        }
+        QVERIFY(!field->dragEnabled());
+        clipboard->clear();
+    }
+
+    // Under X11 (xcb) only: whatever selects the shown password, by mouse or keys, leaves the
+    // primary selection as it was, while the field itself holds the selection to type over.
+    void shownPasswordIsNeverOfferedAsPrimary()
+    {
+        QClipboard* clipboard = QApplication::clipboard();
+        if (!clipboard->supportsSelection())
+            QSKIP("no selection clipboard on this platform (run under X11)");
+        CPasswordDlg dialog(nullptr);
+        dialog.Create();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        CSingleLineEdit* field = Field(&dialog);
+        field->setFocus();
+        dialog.OnBnClickedEye();
+        const QString before = QStringLiteral("held before");
+        clipboard->setText(before, QClipboard::Selection);
+        const QPoint inFirstWord(field->contentsRect().left() + 2 + field->fontMetrics().horizontalAdvance(QStringLiteral("pa")), field->height() / 2);
+
+        const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+            {"double click", [&] {
+                 // The test's double click stops at the second press; the button comes up after it.
+                 QTest::mouseDClick(field, Qt::LeftButton, {}, inFirstWord);
+                 QTest::mouseRelease(field, Qt::LeftButton, {}, inFirstWord);
+             }},
+            {"drag", [&] {
+                 QTest::mousePress(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+                 QMouseEvent move(QEvent::MouseMove, QPointF(field->width() - 4, field->height() / 2),
+                                  field->mapToGlobal(QPointF(field->width() - 4, field->height() / 2)),
+                                  Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(field, &move);
+                 QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+             }},
+            {"shift+left", [&] { QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier); }},
+            {"shift+home", [&] { QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier); }},
+            {"ctrl+shift+left", [&] { QTest::keyClick(field, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier); }},
+            {"select all", [&] { QTest::keySequence(field, QKeySequence::SelectAll); }},
+            // Keys the toolkit knows that leave a selection as it was.
+            {"undo with nothing to undo", [&] {
+                 field->selectAll();
+                 QTest::keySequence(field, QKeySequence::Undo);
+             }},
+            {"ctrl+up", [&] {
+                 field->selectAll();
+                 QTest::keyClick(field, Qt::Key_Up, Qt::ControlModifier);
+             }},
+        };
+        for (const auto& [name, way] : ways) {
+            field->setText(QStringLiteral("pass word"));
+            field->setCursorPosition(9);
+            way();
+            QVERIFY2(field->hasSelectedText(), name);
+            QCOMPARE(field->text(), QStringLiteral("pass word"));
+            QTest::qWait(20);
+            QVERIFY2(clipboard->text(QClipboard::Selection) == before, name);
+        }
+        // A middle click still pastes the primary selection.
+        field->setText(QString());
+        QTest::mouseClick(field, Qt::MiddleButton, {}, inFirstWord);
+        QCOMPARE(field->text(), before);
+        clipboard->clear(QClipboard::Selection);
+    }
+
+    // Under X11 only: when the dialog goes, a primary selection of this program that holds a
+    // part of the password is dropped; any other is left alone.
+    void closingDropsThePasswordFromThePrimarySelection()
+    {
+        QClipboard* clipboard = QApplication::clipboard();
+        if (!clipboard->supportsSelection())
+            QSKIP("no selection clipboard on this platform (run under X11)");
+        for (const auto& [offered, kept] : {std::pair{QStringLiteral("cret"), false}, std::pair{QStringLiteral("note"), true}}) {
+            CPasswordDlg dialog(nullptr);
+            dialog.Create();
+            Field(&dialog)->setText(QStringLiteral("secret"));
+            clipboard->setText(offered, QClipboard::Selection);
+            Field(&dialog)->ClearAndWipe();
+            QCOMPARE(clipboard->text(QClipboard::Selection), kept ? offered : QString());
+        }
+        clipboard->clear(QClipboard::Selection);
     }
 
     // The accessibility bridge sends text events, and answers questions about the text, only

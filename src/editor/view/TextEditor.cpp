@@ -116,7 +116,7 @@ void TextEditor::setSelection(Pos start, Pos end)
     ensureCaretVisible();
 }
 
-void TextEditor::selectRange(Pos anchor, Pos caret)
+void TextEditor::selectRange(Pos anchor, Pos caret, ReportOrder order)
 {
     const bool moved = caret != m_caret || anchor != m_anchor;
     if (caret != m_caret)
@@ -125,7 +125,7 @@ void TextEditor::selectRange(Pos anchor, Pos caret)
     m_caret = caret;
     m_desiredX = -1;
     if (moved) {
-        notifyCaretMoved();
+        notifyCaretMoved(order);
         restartBlink();
         viewport()->update();
     }
@@ -137,13 +137,28 @@ void TextEditor::moveCaret(Pos pos, bool keepAnchor)
     ensureCaretVisible();
 }
 
-void TextEditor::notifyCaretMoved()
+void TextEditor::notifyCaretMoved(ReportOrder order)
 {
     updateMicroFocus();
     if (!QAccessible::isActive())
         return;
-    QAccessibleTextCursorEvent cursor(this, static_cast<int>(m_caret));
-    QAccessible::updateAccessibility(&cursor);
+    // As the toolkit's plain-text field tells it: the caret only when it moved, and the
+    // selection before it for Select All. A reader answers the first event it hears and judges
+    // by the last key it has seen by then: told first of a caret that had not moved, it took
+    // Ctrl+A for a plain selection once the key's release had come in.
+    if (order == ReportOrder::SelectionFirst)
+        notifySelectionChanged();
+    if (m_caret != m_reportedCaret) {
+        QAccessibleTextCursorEvent cursor(this, static_cast<int>(m_caret));
+        QAccessible::updateAccessibility(&cursor);
+    }
+    m_reportedCaret = m_caret;
+    if (order == ReportOrder::CaretFirst)
+        notifySelectionChanged();
+}
+
+void TextEditor::notifySelectionChanged()
+{
     // Told of a selection only when there is one or one went away.
     const std::pair<Pos, Pos> selectionNow{selectionStart(), selectionEnd()};
     if (selectionNow != m_reportedSelection && (selectionStart() != selectionEnd() || m_reportedSelection.first != m_reportedSelection.second)) {
@@ -290,7 +305,7 @@ void TextEditor::paste()
 
 void TextEditor::selectAll()
 {
-    selectRange(0, m_buffer.Length());
+    selectRange(0, m_buffer.Length(), ReportOrder::SelectionFirst);
     viewport()->update();
 }
 

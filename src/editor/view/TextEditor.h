@@ -108,13 +108,16 @@ private:
     void textReplaced(Pos oldLength);
     // Moves the caret (and the anchor unless keepAnchor), ends the typing undo step and shows it.
     void moveCaret(Pos pos, bool keepAnchor);
-    void selectRange(Pos anchor, Pos caret);
+    // The order in which a screen reader hears of a new caret and selection.
+    enum class ReportOrder { CaretFirst, SelectionFirst };
+    void selectRange(Pos anchor, Pos caret, ReportOrder order = ReportOrder::CaretFirst);
     void afterEdit();
     // The units an undo or redo step removes, only while a screen reader listens (it is told
     // what went).
     QString unitsForReader(const std::optional<TextBuffer::Change>& next) const;
     void applyHistoryStep(const std::optional<TextBuffer::Change>& change, QString&& removed);
-    void notifyCaretMoved();
+    void notifyCaretMoved(ReportOrder order = ReportOrder::CaretFirst);
+    void notifySelectionChanged();
     // The editing keys belong to the field even where a shortcut of the window uses them.
     static bool isFieldShortcut(const QKeyEvent* key);
     bool handleEditKey(QKeyEvent* event);
@@ -175,6 +178,7 @@ private:
     QBasicTimer m_tripleClickTimer;
     QPoint m_doubleClickPoint;
     std::pair<Pos, Pos> m_reportedSelection{0, 0};  // the selection a screen reader was last told of
+    Pos m_reportedCaret = 0;                        // and the caret
     QBasicTimer m_primaryOfferTimer;
     bool m_copiesSecret = false;  // a selection made by keys is offered once it settles
 };
