@@ -2,6 +2,7 @@
 
 #include "editor/buffer/TextBuffer.h"
 #include "editor/view/LineLayouts.h"
+#include "editor/view/SidewaysSteps.h"
 #include "editor/view/StaleCommitFilter.h"
 
 #include <QAbstractScrollArea>
@@ -140,6 +141,9 @@ private:
     int visibleLineCount() const;
     int lineTop(TextBuffer::Line line) const;
     qreal contentX(qreal viewportX) const;
+    // The sideways offset in pixels, whatever the bar's steps are.
+    qreal scrollX() const;
+    void setScrollX(qreal x);
     void updateScrollRanges();
     // Measures long lines a little at a time, on a zero timer, until their widths are exact.
     void measureLongLines();
@@ -152,6 +156,7 @@ private:
     TextBuffer m_buffer;
     // A cache: finding where a position is drawn lays its line out.
     mutable view::LineLayouts m_layouts;
+    view::SidewaysSteps m_sidewaysSteps;
     view::StaleCommitFilter m_staleCommit;
     QString m_lineBreak;
     Pos m_caret = 0;

@@ -147,11 +147,11 @@ void TextEditor::autoScroll()
         verticalScrollBar()->setValue(verticalScrollBar()->value() - 1 - above / lineHeight);
     else if (below > 0)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + 1 + below / lineHeight);
-    QScrollBar* horizontal = horizontalScrollBar();
+    const qreal step = m_sidewaysSteps.Pixels(horizontalScrollBar()->singleStep());
     if (left > 0)
-        horizontal->setValue(horizontal->value() - horizontal->singleStep() - left);
+        setScrollX(scrollX() - step - left);
     else if (right > 0)
-        horizontal->setValue(horizontal->value() + horizontal->singleStep() + right);
+        setScrollX(scrollX() + step + right);
     extendMouseSelection();
 }
 
