@@ -107,6 +107,10 @@ protected:
 
 private:
     void textReplaced(Pos oldLength);
+    // The edits between these are one undo step and one change notice, and none at all when
+    // they leave the text as it was. They nest.
+    void beginEditGroup();
+    void endEditGroup();
     // Moves the caret (and the anchor unless keepAnchor), ends the typing undo step and shows it.
     void moveCaret(Pos pos, bool keepAnchor);
     void selectRange(Pos anchor, Pos caret);
@@ -150,6 +154,11 @@ private:
     void restartBlink();
     void updateCaretLine();
     void clearPreedit();
+    // Before the caret moves by the mouse: the reading shown lands where it is, so that it never
+    // travels with the caret.
+    void landReading();
+    // Ends the group of a reading that replaced a selection, if one is open.
+    void endReadingGroup();
     // The stretch of the caret's line that the input method sees.
     std::pair<Pos, Pos> surroundingWindow() const;
 
@@ -164,6 +173,8 @@ private:
     qreal m_desiredX = -1;  // x kept by Up/Down/PageUp/PageDown across short lines
     QString m_preedit;
     int m_preeditCursor = 0;
+    int m_editGroupDepth = 0;
+    bool m_readingReplacesSelection = false;  // a group is open until the reading goes
     bool m_caretShown = true;
     QBasicTimer m_blinkTimer;
     QBasicTimer m_measureTimer;
