@@ -12,28 +12,35 @@ bool ChangesNothing(const EditHistory::Part& part)
 }
 
 // Joins an edit of the text that part left, touching or overlapping what part added, into
-// part: one replacement of the text before part, over both.
+// part: one replacement of the text before part, over both. Typing on, a run of Deletes and
+// the end of a selection typed over grow the part in place.
 void Merge(EditHistory::Part& part, std::size_t position, const SecretText& removed, std::u16string_view added)
 {
-    const std::u16string_view partRemoved = part.removed.view();
-    const std::u16string_view partAdded = part.added.view();
-    const std::size_t partEnd = part.position + partAdded.size();
+    const std::size_t partEnd = part.position + part.added.size();
     const std::size_t end = position + removed.size();
-    EditHistory::Part merged;
-    merged.position = std::min(part.position, position);
     // Before: the edit's removed units outside what part added, around what part removed.
-    if (position < part.position)
-        merged.removed.Append(removed.view().substr(0, part.position - position));
-    merged.removed.Append(partRemoved);
     if (end > partEnd)
-        merged.removed.Append(removed.view().substr(partEnd - position));
+        part.removed.Append(removed.view().substr(partEnd - position));
+    if (position < part.position) {
+        SecretText before;
+        before.Append(removed.view().substr(0, part.position - position));
+        before.Append(part.removed.view());
+        part.removed = std::move(before);
+    }
     // After: what part added outside the edit's range, around what the edit added.
-    if (part.position < position)
-        merged.added.Append(partAdded.substr(0, position - part.position));
-    merged.added.Append(added);
-    if (partEnd > end)
-        merged.added.Append(partAdded.substr(end - part.position));
-    part = std::move(merged);
+    if (position >= part.position && end >= partEnd) {
+        part.added.Truncate(position - part.position);
+        part.added.Append(added);
+    } else {
+        SecretText after;
+        if (position > part.position)
+            after.Append(part.added.view().substr(0, position - part.position));
+        after.Append(added);
+        if (partEnd > end)
+            after.Append(part.added.view().substr(end - part.position));
+        part.added = std::move(after);
+    }
+    part.position = std::min(part.position, position);
 }
 
 // Folds one more replacement, done in the text the span left, into the span.
