@@ -1,6 +1,7 @@
 #include "EditorTesting.h"
 
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +71,14 @@ private slots:
         QCOMPARE(edit.text(), QStringLiteral("abcdあいうefgh猫"));
         edit.undo();
         QCOMPARE(edit.text(), QStringLiteral("abcdあいうefgh"));
+
+        // So does a drop of text, which lands after the line's end.
+        edit.setSelection(4, 4);
+        SendInputMethod(&edit, QStringLiteral("そら"), QString());
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("+"));
+        Drop(&edit, &dropped);
+        QCOMPARE(edit.text(), QStringLiteral("abcdそらあいうefgh+"));
     }
 
     void aReadingOverASelectionTakesItsPlace()

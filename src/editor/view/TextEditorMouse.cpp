@@ -234,6 +234,7 @@ void TextEditor::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
+    landReading();
     Pos at = positionAt(event->position().toPoint() + viewport()->pos());
     const QString text = mime->text();
     std::pair<Pos, Pos> taken{0, 0};  // what a move within the field takes out
