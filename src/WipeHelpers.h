@@ -15,6 +15,9 @@
 // - editor/buffer/SecretText.h
 //                            SecretText, WipeUnits: the field's text and its undo history; an old
 //                            block is wiped when the text moves to a larger one.
+// - crypto/NoteKeyCheck.h    NoteKeyCheck: the open note's salt and a hash of its key (never the
+//                            password), kept by the window; cleared on New, on opening or saving
+//                            plain text, and when the window ends.
 // - cli/Password.h           Password: a password sorikai-cli read, wiped when it goes.
 //
 // Qt:

@@ -31,12 +31,17 @@ bool ReadInput(const std::string& path, const char* openFailed, std::vector<std:
     const ReadResult result = standardInput ? ReadToEnd(STDIN_FILENO, bytes) : ReadWholeFile(path, bytes, identity);
     if (result.Ok())
         return true;
-    const std::string name = standardInput ? climsg::kStandardInput : path;
+    ComplainOfRead(path, result, openFailed);
+    return false;
+}
+
+void ComplainOfRead(const std::string& path, const ReadResult& result, const char* openFailed)
+{
+    const std::string name = path == "-" ? climsg::kStandardInput : path;
     if (result.failure == ReadFailure::CannotOpen || result.failure == ReadFailure::NotRegularFile)
         Complain(name + ": " + openFailed + "\n" + (result.error ? std::strerror(result.error) : msg::kNotRegularFile));
     else
         Complain(ReadFailureMessage(name, result, openFailed).text);
-    return false;
 }
 
 namespace {
@@ -80,14 +85,34 @@ int CheckOutput(const OutputTarget& target, const std::string& input, bool force
 
 bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes, const FileIdentity* expected)
 {
-    if (!target.ToStandardOutput()) {
-        const SaveResult result = SaveFileAtomically(target.path, bytes, expected);
-        if (!result.Saved())
-            Complain(SaveFailureMessage(target.path, result).text);
-        return result.Saved();
+    return WriteOutputFrom(target, [bytes](const PieceSink& sink) { return sink(bytes); }, expected);
+}
+
+bool WriteOutputFrom(const OutputTarget& target, const OutputProducer& produce, const FileIdentity* expected)
+{
+    SaveResult written;
+    const auto writeTo = [&written](int fd) {
+        return [&written, fd](std::span<const std::uint8_t> piece) {
+            written = WriteAll(fd, piece);
+            return written.Saved();
+        };
+    };
+    if (target.ToStandardOutput()) {
+        const bool produced = produce(writeTo(STDOUT_FILENO));
+        if (!written.Saved())
+            Complain(SaveFailureMessage(climsg::kStandardOutput, written).text);
+        return produced && written.Saved();
     }
-    const SaveResult written = WriteAll(STDOUT_FILENO, bytes);
-    if (!written.Saved())
-        Complain(SaveFailureMessage(climsg::kStandardOutput, written).text);
-    return written.Saved();
+    bool produced = false;
+    const SaveResult result = SaveFileAtomically(
+        target.path,
+        [&](int fd) {
+            produced = produce(writeTo(fd));
+            return produced || !written.Saved() ? written : SaveResult{SaveFailure::Write, 0};
+        },
+        expected);
+    // A producer that failed by itself has told why.
+    if (!result.Saved() && (produced || !written.Saved() || result.NotStarted()))
+        Complain(SaveFailureMessage(target.path, result).text);
+    return result.Saved();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "crypto/NoteContainerStream.h"
 #include "storage/FileIdentity.h"
+#include "storage/FileRead.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +31,9 @@ struct WipedBytes {
 bool ReadInput(const std::string& path, const char* openFailed, std::vector<std::uint8_t>& bytes,
                FileIdentity* identity = nullptr);
 
+// Tells why reading path ("-": standard input) failed, as ReadInput does.
+void ComplainOfRead(const std::string& path, const ReadResult& result, const char* openFailed);
+
 // Where a command writes: standard output, or a file saved atomically.
 struct OutputTarget {
     std::string path;     // empty for standard output
@@ -45,3 +51,10 @@ int CheckOutput(const OutputTarget& target, const std::string& input, bool force
 // still in the expected state, when one is given.
 bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes,
                  const FileIdentity* expected = nullptr);
+
+// The same for output made a piece at a time: produce gives each piece to the sink it is
+// handed and returns whether it made all of them. A file is put in place only then. A failed
+// write is told here; a producer that fails by itself tells why.
+using OutputProducer = std::function<bool(const PieceSink& sink)>;
+bool WriteOutputFrom(const OutputTarget& target, const OutputProducer& produce,
+                     const FileIdentity* expected = nullptr);

@@ -37,6 +37,7 @@ inline constexpr const char* kBinaryToTerminal =
     "暗号化したデータは端末に出力しません。-o でファイルを指定するか、-o - を付けてください。";
 inline constexpr const char* kEarlierFormatForPasswd =
     "以前の形式 (SRK1) のメモです。先に sorikai-cli convert で変換してください。";
+inline constexpr const char* kChangedWhileRead = " を読んでいる間に、ほかのプログラムがファイルを変更しました。";
 inline constexpr const char* kOutputIsInput = "出力先が入力と同じファイルです。";
 inline constexpr const char* kReadAsCp932 = " はシフト JIS (CP932) として読みました。";
 inline constexpr const char* kLossyInput =
@@ -78,7 +79,9 @@ Sorikai の暗号化メモ (.enc) をコマンドラインで扱います。
   --new-password-file パス passwd の新しいパスワードをファイルから読みます。
   --allow-empty-password  encrypt と passwd で空のパスワードを受け付けます。
   --encoding 文字コード   encrypt の入力を utf-8 か cp932 として読みます。
-  --lossy                 encrypt で、読めないバイトを U+FFFD に置き換えて暗号化します。
+  --lossy                 encrypt で、選んだ文字コードで読めないバイトだけを U+FFFD に
+                          置き換えて暗号化します。ほとんどが UTF-8 の入力は、はぐれた
+                          バイトがあっても CP932 ではなく UTF-8 として読みます。
   -h, --help              この説明を表示します。
   --version               版を表示します。
 

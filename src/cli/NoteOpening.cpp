@@ -1,9 +1,7 @@
 #include "cli/NoteOpening.h"
 
 #include "crypto/EarlierContainer.h"
-#include "crypto/NoteContainer.h"
 #include "crypto/SecretUtf8.h"
-#include "filekinds/FileKinds.h"
 #include "messages/EarlierContainerMessage.h"
 #include "messages/NoteMessages.h"
 
@@ -19,13 +17,4 @@ OpenedNote OpenEarlierNote(std::span<const std::uint8_t> bytes, std::u16string_v
     explicit_bzero(text.data(), text.size() * sizeof(char16_t));
     const char* failure = utf8 ? nullptr : msg::kEarlierUnreadablePlaintext;
     return {std::move(utf8), failure};
-}
-
-OpenedNote OpenNoteFile(const std::string& path, std::span<const std::uint8_t> bytes, std::u16string_view password)
-{
-    if (filekinds::IsEarlierNote(path, bytes))
-        return OpenEarlierNote(bytes, password);
-    std::optional<SecureBytes> text = DecryptNoteUtf8(bytes, password);
-    const char* failure = text ? nullptr : msg::kDecryptFailed;
-    return {std::move(text), failure};
 }

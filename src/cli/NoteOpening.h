@@ -14,8 +14,5 @@ struct OpenedNote {
     const char* failure = nullptr;
 };
 
-// Decrypts a note of either format; the plaintext exists only once its tag was verified.
-OpenedNote OpenNoteFile(const std::string& path, std::span<const std::uint8_t> bytes, std::u16string_view password);
-
 // Decrypts an earlier-format note to its text.
 OpenedNote OpenEarlierNote(std::span<const std::uint8_t> bytes, std::u16string_view password);

@@ -20,15 +20,60 @@ namespace {
 
 constexpr std::size_t kMaxPasswordBytes = 64 * 1024;
 
-// The terminal's settings while echo is off, put back if a signal ends the program.
+// The terminal's settings while echo is off, put back if a signal ends or stops the program.
 int g_echoOffTerminal = -1;
 struct termios g_savedTerminal {};
+struct termios g_quietTerminal {};
+const char* g_prompt = nullptr;
+volatile sig_atomic_t g_stopping = 0;
 
 void RestoreTerminalAndReraise(int signal)
 {
     ::tcsetattr(g_echoOffTerminal, TCSANOW, &g_savedTerminal);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+// Echo goes off again, and the prompt shows again, only once the program is in the
+// foreground: in the background the read stops it, and the next continue comes here again.
+// What was typed before the stop is dropped, as the prompt starts afresh.
+void QuietenAgain()
+{
+    if (::tcgetpgrp(g_echoOffTerminal) != ::getpgrp())
+        return;
+    ::tcsetattr(g_echoOffTerminal, TCSAFLUSH, &g_quietTerminal);
+    // As WritePrompt: a terminal open for reading only shows it on standard error.
+    if (::write(g_echoOffTerminal, g_prompt, std::strlen(g_prompt)) < 0)
+        (void)!::write(STDERR_FILENO, g_prompt, std::strlen(g_prompt));
+}
+
+// The shell gets its terminal back as it was while the program is stopped. Where the stop is
+// not carried out (an orphaned process group), the program goes on asking as before.
+void RestoreTerminalAndStop(int)
+{
+    const int savedErrno = errno;
+    g_stopping = 1;
+    ::tcsetattr(g_echoOffTerminal, TCSANOW, &g_savedTerminal);
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(SIGTSTP);
+    std::signal(SIGTSTP, RestoreTerminalAndStop);
+    g_stopping = 0;
+    QuietenAgain();
+    errno = savedErrno;
+}
+
+// Continued after a stop that could not be caught (SIGSTOP, or SIGTTIN in the background),
+// the shell may have turned echo on again meanwhile.
+void QuietenAfterContinue(int)
+{
+    const int savedErrno = errno;
+    if (!g_stopping)
+        QuietenAgain();
+    errno = savedErrno;
 }
 
 enum class LineResult { Ok, Unreadable, TooLong };
@@ -108,15 +153,21 @@ PasswordFailure AskTerminal(int terminal, const char* prompt, Password& password
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ECHONL;
 
+    g_quietTerminal = quiet;
+    g_prompt = prompt;
     g_echoOffTerminal = terminal;
-    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-    for (const int signal : signals)
+    const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    for (const int signal : endingSignals)
         std::signal(signal, RestoreTerminalAndReraise);
+    std::signal(SIGTSTP, RestoreTerminalAndStop);
+    std::signal(SIGCONT, QuietenAfterContinue);
     ::tcsetattr(terminal, TCSAFLUSH, &quiet);
     WritePrompt(terminal, prompt);
     const PasswordFailure failure = DecodeLine(terminal, password);
+    for (const int signal : {SIGTSTP, SIGCONT})
+        std::signal(signal, SIG_DFL);
     ::tcsetattr(terminal, TCSANOW, &g_savedTerminal);
-    for (const int signal : signals)
+    for (const int signal : endingSignals)
         std::signal(signal, SIG_DFL);
     g_echoOffTerminal = -1;
     return failure;

@@ -1,10 +1,12 @@
 #include "crypto/NoteContainer.h"
 
+#include <cstring>
 #include <limits>
 #include <optional>
 
 #include "crypto/AesGcm.h"
 #include "crypto/KeyDerivation.h"
+#include "crypto/NoteKeyCheck.h"
 #include "crypto/SecureBytes.h"
 #include "text/LargeBuffer.h"
 #include "text/Pieces.h"
@@ -19,16 +21,13 @@ constexpr std::size_t kNonceOffset = kSaltOffset + kSaltSize;
 constexpr std::size_t kCiphertextOffset = kNonceOffset + kGcmNonceSize;
 static_assert(kCiphertextOffset + kGcmTagSize == kNoteContainerOverhead);
 
-// Lengths are 32-bit signed counts in the file format's world.
-constexpr std::size_t kMaxContainerSize = std::numeric_limits<std::int32_t>::max();
-
 // Seals a plaintext of plaintextSize bytes that encrypt(cipher, ciphertext) feeds through the
 // cipher into the ciphertext. container is replaced only on success.
 template <typename Encrypt>
 bool SealNote(const NoteCryptoParams& params, std::size_t plaintextSize, std::u16string_view password,
               std::vector<std::uint8_t>& container, Encrypt encrypt)
 {
-    if (plaintextSize > kMaxContainerSize - kNoteContainerOverhead)
+    if (plaintextSize > kNoteContainerMaxSize - kNoteContainerOverhead)
         return false;
 
     std::vector<std::uint8_t> sealed;
@@ -89,33 +88,17 @@ struct ContainerParts {
 
 std::optional<ContainerParts> SplitContainer(std::span<const std::uint8_t> container)
 {
-    if (container.size() < kNoteContainerOverhead || container.size() > kMaxContainerSize)
+    if (container.size() < kNoteContainerOverhead || container.size() > kNoteContainerMaxSize)
         return std::nullopt;
     return ContainerParts{container.subspan<kSaltOffset, kSaltSize>(), container.subspan<kNonceOffset, kGcmNonceSize>(),
                           container.subspan(kCiphertextOffset, container.size() - kNoteContainerOverhead),
                           container.last<kGcmTagSize>()};
 }
 
-// Authenticates and decrypts, without looking at what the plaintext holds.
-std::optional<SecureBytes> OpenNote(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
-                                    std::u16string_view password)
-{
-    const std::optional<ContainerParts> parts = SplitContainer(container);
-    if (!parts)
-        return std::nullopt;
-    SecureBytes key(kKeySize);
-    std::optional<SecureBytes> plaintext(std::in_place, parts->ciphertext.size());
-    if (!DerivePasswordKey(password, parts->salt, params.iterations, key.Fixed<kKeySize>())
-        || DecryptAes256Gcm(key.Fixed<kKeySize>(), parts->nonce, parts->ciphertext, parts->tag, plaintext->Span())
-            != AesGcmStatus::Ok)
-        return std::nullopt;
-    return plaintext;
-}
-
 // Decrypts and decodes strictly in pieces through one small locked buffer, so that the whole
 // plaintext is never held beside the text. The text is given out only once the tag is verified.
 bool OpenNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
-                  std::u16string_view password, std::u16string& decoded)
+                  std::u16string_view password, std::u16string& decoded, NoteKeyCheck* check)
 {
     const std::optional<ContainerParts> parts = SplitContainer(container);
     if (!parts)
@@ -139,10 +122,43 @@ bool OpenNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> 
         return taken.has_value();
     };
     if (FeedPieces(piece.Span(), parts->ciphertext.size(), fill, take) == PieceFeed::Done
-        && decryption.FinishDecryption(parts->tag) == AesGcmStatus::Ok)
+        && decryption.FinishDecryption(parts->tag) == AesGcmStatus::Ok) {
+        if (check)
+            *check = NoteKeyCheck::FromKey(parts->salt, key.Fixed<kKeySize>(), params.iterations);
         return true;
+    }
     WipeAndClear(decoded);
     return false;
+}
+
+// Decrypts beside the text's UTF-8, window by window in small locked buffers, and compares.
+bool CompareNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
+                     std::u16string_view password, TextPieces text, NoteKeyCheck* check)
+{
+    const std::optional<ContainerParts> parts = SplitContainer(container);
+    const std::optional<std::size_t> length = Utf8LenientLength(text);
+    if (!parts || !length || *length != parts->ciphertext.size())
+        return false;
+    SecureBytes key(kKeySize);
+    if (!DerivePasswordKey(password, parts->salt, params.iterations, key.Fixed<kKeySize>()))
+        return false;
+    AesGcmPieces decryption(AesGcmPieces::Direction::Decrypt, key.Fixed<kKeySize>(), parts->nonce);
+    SecureBytes window(SecureBytes::kLockedSizeLimit);
+    SecureBytes decrypted(SecureBytes::kLockedSizeLimit);
+    std::size_t at = 0;
+    const bool same = ForEachUtf8Window(text, window.Span(), [&](std::span<const std::uint8_t> bytes) {
+        const std::span<std::uint8_t> out = decrypted.Span().first(bytes.size());
+        const bool equal = bytes.size() <= parts->ciphertext.size() - at
+            && decryption.Update(parts->ciphertext.subspan(at, bytes.size()), out)
+            && std::memcmp(out.data(), bytes.data(), bytes.size()) == 0;
+        at += bytes.size();
+        return equal;
+    });
+    if (!same || at != parts->ciphertext.size() || decryption.FinishDecryption(parts->tag) != AesGcmStatus::Ok)
+        return false;
+    if (check)
+        *check = NoteKeyCheck::FromKey(parts->salt, key.Fixed<kKeySize>(), params.iterations);
+    return true;
 }
 
 } // namespace
@@ -157,23 +173,28 @@ bool EncryptNote(TextPieces text, std::u16string_view password, std::vector<std:
     return EncryptNoteWith(ShippedNoteCryptoParams(), text, password, container);
 }
 
-bool DecryptNote(std::span<const std::uint8_t> container, std::u16string_view password, std::u16string& text)
+bool DecryptNote(std::span<const std::uint8_t> container, std::u16string_view password, std::u16string& text,
+                 NoteKeyCheck* check)
 {
-    return DecryptNoteWith(ShippedNoteCryptoParams(), container, password, text);
+    return DecryptNoteWith(ShippedNoteCryptoParams(), container, password, text, check);
+}
+
+bool VerifyNote(std::span<const std::uint8_t> container, std::u16string_view password, TextPieces text,
+                NoteKeyCheck* check)
+{
+    return VerifyNoteWith(ShippedNoteCryptoParams(), container, password, text, check);
+}
+
+bool VerifyNoteWith(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
+                    std::u16string_view password, TextPieces text, NoteKeyCheck* check)
+{
+    return CompareNoteText(params, container, password, text, check);
 }
 
 bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_view password,
                      std::vector<std::uint8_t>& container)
 {
     return SealUtf8(ShippedNoteCryptoParams(), plaintext, password, container);
-}
-
-std::optional<SecureBytes> DecryptNoteUtf8(std::span<const std::uint8_t> container, std::u16string_view password)
-{
-    std::optional<SecureBytes> plaintext = OpenNote(ShippedNoteCryptoParams(), container, password);
-    if (!plaintext || !IsWellFormedUtf8(plaintext->Span()))
-        return std::nullopt;
-    return plaintext;
 }
 
 bool EncryptNoteWith(const NoteCryptoParams& params, TextPieces text, std::u16string_view password,
@@ -194,10 +215,10 @@ bool EncryptNoteWith(const NoteCryptoParams& params, std::u16string_view text, s
 }
 
 bool DecryptNoteWith(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
-                     std::u16string_view password, std::u16string& text)
+                     std::u16string_view password, std::u16string& text, NoteKeyCheck* check)
 {
     std::u16string decoded;
-    if (!OpenNoteText(params, container, password, decoded))
+    if (!OpenNoteText(params, container, password, decoded, check))
         return false;
     text.swap(decoded);
     WipeAndClear(decoded);

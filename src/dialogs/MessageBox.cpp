@@ -51,6 +51,12 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* owner, const QString& text, 
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
     }
+    if (kind == MessageKind::ReplaceQuestion) {
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+    }
     const int answer = box.exec();
     return answer == QMessageBox::Yes || answer == QMessageBox::No || answer == QMessageBox::Ok
         ? static_cast<QMessageBox::StandardButton>(answer)

@@ -55,6 +55,8 @@ FileMessage ReadFailureMessage(const std::string& path, const ReadResult& result
         return FileError(path, "読み込み", std::strerror(result.error));
     case ReadFailure::EndedEarly:
         return FileError(path, "読み込み", "ファイルが途中で終わっています。");
+    case ReadFailure::Changed:
+        return {path + "\n" + msg::kChangedWhileRead + "\n" + openFailed};
     }
     return {openFailed};
 }

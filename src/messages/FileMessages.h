@@ -13,7 +13,8 @@ struct FileMessage {
     bool fileError = false;
 };
 
-// openFailed is the message of the route that reads the file. A refused save names the
+// openFailed is the message of the route that reads the file; a file that changed while it
+// was read is named, with why, above it. A refused save names the
 // file and the reason, above the message that it could not be saved.
 FileMessage ReadFailureMessage(const std::string& path, const ReadResult& result, const char* openFailed);
 FileMessage SaveFailureMessage(const std::string& path, const SaveResult& result);

@@ -20,6 +20,8 @@ inline constexpr const char* kTargetReadOnly = "保存先のファイルは書�
 inline constexpr const char* kForeignLink = "共有フォルダーにある他のユーザーのシンボリックリンクはたどりません。";
 inline constexpr const char* kForeignFile = "共有フォルダーにある他のユーザーのファイルは置き換えません。";
 inline constexpr const char* kChangedMeanwhile = "保存の間に、ほかのプログラムがファイルを変更しました。";
+// Why a read was given up, shown above the message that the file could not be opened.
+inline constexpr const char* kChangedWhileRead = "読み込みの間に、ほかのプログラムがファイルを変更しました。";
 
 // Reader of the earlier container, one message per failing step.
 inline constexpr const char* kEarlierBadFormat = "暗号化ファイルの形式が正しくありません。";

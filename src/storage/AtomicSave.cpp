@@ -182,6 +182,11 @@ SaveResult WriteAll(int fd, std::span<const std::uint8_t> bytes)
 SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                               const FileIdentity* expected)
 {
+    return SaveFileAtomically(path, [bytes](int fd) { return WriteAll(fd, bytes); }, expected);
+}
+
+SaveResult SaveFileAtomically(const std::string& path, const SaveWriter& write, const FileIdentity* expected)
+{
     SaveTarget target;
     SaveResult result = FindSaveTarget(path, target);
     if (result.Saved())
@@ -194,16 +199,22 @@ SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint
     TemporaryFile temporary(folder, target.name);
     if (result = temporary.Create(); !result.Saved())
         return result;
-    if (result = WriteAll(temporary.Fd(), bytes); !result.Saved())
+    if (result = write(temporary.Fd()); !result.Saved())
         return result;
     if (result = ApplyAttributes(target, temporary.Fd()); !result.Saved())
         return result;
     // A disk that fills up late (delayed allocation, network folders) reports it here.
     if (::fsync(temporary.Fd()) != 0)
         return {SaveFailure::SyncFile, errno};
+    // The rename keeps the file and its time of modification: this is what the name will show.
+    struct stat written {};
+    if (::fstat(temporary.Fd(), &written) != 0)
+        return {SaveFailure::SyncFile, errno};
     if (result = CheckUnchanged(target, expected); !result.Saved())
         return result;
     if (result = temporary.PutInPlace(target.exists); !result.Saved())
         return result;
-    return SyncFolder(folder);
+    result = SyncFolder(folder);
+    result.written = FileIdentity::Of(written);
+    return result;
 }

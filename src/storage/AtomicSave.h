@@ -3,6 +3,7 @@
 #include "storage/FileIdentity.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -30,6 +31,9 @@ enum class SaveFailure {
 struct SaveResult {
     SaveFailure failure = SaveFailure::None;
     int error = 0;
+    // After a save: the identity and state of the file written, to tell later whether it
+    // was replaced or written to since.
+    FileIdentity written;
     bool Saved() const { return failure == SaveFailure::None; }
     // True when the save was refused or given up before the target could change.
     bool NotStarted() const { return failure != SaveFailure::None && failure <= SaveFailure::Changed; }
@@ -53,6 +57,11 @@ struct SaveResult {
 //   change), else the save fails with Changed.
 SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                               const FileIdentity* expected = nullptr);
+
+// The same for contents too large to hold: write(fd) writes them to the temporary file and
+// returns what failed; nothing is replaced unless it succeeds.
+using SaveWriter = std::function<SaveResult(int fd)>;
+SaveResult SaveFileAtomically(const std::string& path, const SaveWriter& write, const FileIdentity* expected = nullptr);
 
 // Writes all of bytes to fd, going on after interrupted and short writes.
 SaveResult WriteAll(int fd, std::span<const std::uint8_t> bytes);

@@ -36,8 +36,21 @@ ReadResult Failed(ReadFailure failure, int error, std::vector<std::uint8_t>& byt
     return {failure, error};
 }
 
-// Opens a regular file for reading and finds what it is, refusing what the readers do not take.
-ReadResult OpenRegularFile(const std::string& path, UniqueFd& fd, struct stat& info)
+// The file's size and time of modification are looked at again once the reading ends: bytes
+// written meanwhile would be half shown, or lost from the note at its next save.
+ReadResult CheckStillAsOpened(int fd, const FileIdentity& opened)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return {ReadFailure::ReadError, errno};
+    if (!FileIdentity::Of(now).Unchanged(opened))
+        return {ReadFailure::Changed, 0};
+    return {};
+}
+
+} // namespace
+
+ReadResult OpenFileToRead(const std::string& path, UniqueFd& fd, struct stat& info)
 {
     // Non-blocking, so that a FIFO or a device is refused at once instead of waiting for a writer.
     fd.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -52,20 +65,20 @@ ReadResult OpenRegularFile(const std::string& path, UniqueFd& fd, struct stat& i
     return {};
 }
 
-} // namespace
-
 ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileIdentity* identity)
 {
     WipeAndRelease(bytes);
     UniqueFd fd;
     struct stat info {};
-    if (const ReadResult opened = OpenRegularFile(path, fd, info); !opened.Ok())
+    if (const ReadResult opened = OpenFileToRead(path, fd, info); !opened.Ok())
         return opened;
 
     SizeLargeBuffer(bytes, static_cast<std::size_t>(info.st_size));
     const ssize_t n = ReadFully(fd.Get(), bytes.data(), bytes.size());
     if (n < 0)
         return Failed(ReadFailure::ReadError, errno, bytes);
+    if (const ReadResult still = CheckStillAsOpened(fd.Get(), FileIdentity::Of(info)); !still.Ok())
+        return Failed(still.failure, still.error, bytes);
     if (static_cast<std::size_t>(n) < bytes.size())
         return Failed(ReadFailure::EndedEarly, 0, bytes);
     if (identity)
@@ -73,26 +86,47 @@ ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& byt
     return {};
 }
 
-ReadResult ReadFileInPieces(const std::string& path, std::span<std::uint8_t> buffer,
-                            const std::function<void(std::size_t size)>& sized, const PieceTaker& take)
+ReadResult FileForReading::Open(const std::string& path)
 {
-    UniqueFd fd;
     struct stat info {};
-    if (const ReadResult opened = OpenRegularFile(path, fd, info); !opened.Ok())
-        return opened;
-    const auto size = static_cast<std::size_t>(info.st_size);
+    const ReadResult opened = OpenFileToRead(path, m_fd, info);
+    if (opened.Ok())
+        m_identity = FileIdentity::Of(info);
+    return opened;
+}
+
+ReadResult FileForReading::ReadInPieces(std::span<std::uint8_t> buffer, const std::function<void(std::size_t size)>& sized,
+                                        const PieceTaker& take) const
+{
+    if (::lseek(m_fd.Get(), 0, SEEK_SET) != 0)
+        return {ReadFailure::ReadError, errno};
+    const auto size = static_cast<std::size_t>(m_identity.size);
     sized(size);
     ReadResult result;
     const auto fill = [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {
-        const ssize_t n = ReadFully(fd.Get(), room.data(), room.size());
+        const ssize_t n = ReadFully(m_fd.Get(), room.data(), room.size());
         if (n < 0)
             result = {ReadFailure::ReadError, errno};
         else if (static_cast<std::size_t>(n) < room.size())
             result = {ReadFailure::EndedEarly, 0};
         return result.Ok() ? std::optional<std::size_t>(room.size()) : std::nullopt;
     };
-    FeedPieces(buffer, size, fill, take);
+    const PieceFeed feed = FeedPieces(buffer, size, fill, take);
+    // A reading that take stopped is not checked: nothing of it is given out, and a second
+    // reading is checked when it ends.
+    if (feed == PieceFeed::Stopped || result.failure == ReadFailure::ReadError)
+        return result;
+    if (const ReadResult still = CheckStillAsOpened(m_fd.Get(), m_identity); !still.Ok())
+        return still;
     return result;
+}
+
+std::optional<FileIdentity> IdentityOfFile(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity::Of(info);
 }
 
 ReadResult ReadToEnd(int fd, std::vector<std::uint8_t>& bytes)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "storage/FileIdentity.h"
+#include "storage/UniqueFd.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ enum class ReadFailure {
     TooLarge,       // longer than kMaxFileLength
     ReadError,      // reading failed after the open
     EndedEarly,     // the file ended before its length
+    Changed,        // the file grew, shrank or was written to while it was read
 };
 
 // What failed, and the system's errno for it (0 where the system gave none).
@@ -27,18 +30,39 @@ struct ReadResult {
     bool Ok() const { return failure == ReadFailure::None; }
 };
 
+// Opens a regular file for reading and finds what it is, refusing what the readers do not
+// take (not a regular file, longer than kMaxFileLength), as the readers below do.
+ReadResult OpenFileToRead(const std::string& path, UniqueFd& fd, struct stat& info);
+
 // Reads a whole regular file into bytes; an empty file gives no bytes. On failure bytes
 // is empty. The buffer is sized once, so a caller that wipes it leaves no copy behind.
-// identity, when given, receives the file's identity and state as it was read.
+// identity, when given, receives the file's identity and state as it was read. A file that
+// changed while it was read fails with Changed: its bytes may be half old, half new.
 ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileIdentity* identity = nullptr);
 
-// Reads a whole regular file, after the same checks, in pieces through buffer: sized(size)
-// first, then take(piece, last, used) for each piece as FeedPieces (text/Pieces.h) describes.
-// The bytes left in the buffer are the caller's to wipe. take may stop the reading by
-// returning false; the result is then Ok.
-using PieceTaker = std::function<bool(std::span<const std::uint8_t> piece, bool last, std::size_t& used)>;
-ReadResult ReadFileInPieces(const std::string& path, std::span<std::uint8_t> buffer,
-                            const std::function<void(std::size_t size)>& sized, const PieceTaker& take);
+// A regular file open for reading, with its identity and state as it was opened; it can be
+// read more than once, each time from its start.
+class FileForReading {
+public:
+    // Refuses what the readers do not take: not a regular file, or too large.
+    ReadResult Open(const std::string& path);
+    const FileIdentity& Identity() const { return m_identity; }
+
+    // Reads the whole file from its start in pieces through buffer: sized(size) first, then
+    // take(piece, last, used) for each piece as FeedPieces (text/Pieces.h) describes. The bytes
+    // left in the buffer are the caller's to wipe. take may stop the reading by returning
+    // false; the result is then Ok. A file that changed since it was opened fails with Changed.
+    using PieceTaker = std::function<bool(std::span<const std::uint8_t> piece, bool last, std::size_t& used)>;
+    ReadResult ReadInPieces(std::span<std::uint8_t> buffer, const std::function<void(std::size_t size)>& sized,
+                            const PieceTaker& take) const;
+
+private:
+    UniqueFd m_fd;
+    FileIdentity m_identity;
+};
+
+// The identity and state of the file that path leads to now; nothing when there is none.
+std::optional<FileIdentity> IdentityOfFile(const std::string& path);
 
 // Reads an open descriptor (a pipe or a terminal too) to its end. The buffer is wiped
 // whenever it moves, as it may hold a note's text.

@@ -17,33 +17,44 @@ std::string LocalPath(const QString& path)
 // Files are named to the user as the platform writes paths.
 std::string ShownPath(const QString& path)
 {
-    return QDir::toNativeSeparators(path).toStdString();
+    return ShownDocumentPath(path).toStdString();
 }
 
 } // namespace
 
-std::optional<FileMessage> ReadDocumentFile(const QString& path, const char* openFailed, std::vector<std::uint8_t>& bytes)
+std::optional<FileMessage> ReadDocumentFile(const QString& path, const char* openFailed, std::vector<std::uint8_t>& bytes,
+                                            FileIdentity* identity)
 {
-    const ReadResult result = ReadWholeFile(LocalPath(path), bytes);
+    const ReadResult result = ReadWholeFile(LocalPath(path), bytes, identity);
     if (!result.Ok())
         return ReadFailureMessage(ShownPath(path), result, openFailed);
     return std::nullopt;
 }
 
 std::optional<FileMessage> ReadTextDocument(const QString& path, const char* openFailed, std::u16string& text,
-                                            bool& bUnreadable)
+                                            bool& bUnreadable, FileIdentity* identity)
 {
-    const TextFileResult result = ReadTextFile(LocalPath(path), text);
+    const TextFileResult result = ReadTextFile(LocalPath(path), text, identity);
     bUnreadable = result.bUnreadable;
     if (!result.read.Ok())
         return ReadFailureMessage(ShownPath(path), result.read, openFailed);
     return std::nullopt;
 }
 
-std::optional<FileMessage> SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes)
+std::optional<FileIdentity> IdentityOfDocumentFile(const QString& path)
 {
-    const SaveResult result = SaveFileAtomically(LocalPath(path), bytes);
+    return IdentityOfFile(LocalPath(path));
+}
+
+DocumentSave SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes, const FileIdentity* expected)
+{
+    const SaveResult result = SaveFileAtomically(LocalPath(path), bytes, expected);
     if (!result.Saved())
-        return SaveFailureMessage(ShownPath(path), result);
-    return std::nullopt;
+        return {SaveFailureMessage(ShownPath(path), result), result.failure == SaveFailure::Changed};
+    return {std::nullopt, false, result.written};
+}
+
+QString ShownDocumentPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
 }

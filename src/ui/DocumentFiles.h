@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messages/FileMessages.h"
+#include "storage/FileIdentity.h"
 
 #include <QString>
 
@@ -14,14 +15,31 @@
 
 // Reads a whole document file. When it cannot be opened or is not a regular file, the message
 // is openFailed; a file too large for a byte buffer is refused before it is read; an error
-// while reading names the file. An empty file gives no bytes. Nothing when it was read.
-std::optional<FileMessage> ReadDocumentFile(const QString& path, const char* openFailed, std::vector<std::uint8_t>& bytes);
+// while reading, or a change of the file meanwhile, names the file. An empty file gives no
+// bytes. Nothing when it was read; identity is then the file's as it was read.
+std::optional<FileMessage> ReadDocumentFile(const QString& path, const char* openFailed, std::vector<std::uint8_t>& bytes,
+                                            FileIdentity* identity = nullptr);
 
 // Reads a plain text document straight into text (storage/TextFileRead.h). The message when it
 // cannot be read is as ReadDocumentFile's. bUnreadable: it has bytes but no decoder yields a
 // character from them; text is then empty.
 std::optional<FileMessage> ReadTextDocument(const QString& path, const char* openFailed, std::u16string& text,
-                                            bool& bUnreadable);
+                                            bool& bUnreadable, FileIdentity* identity = nullptr);
 
-// Replaces the file at path with bytes, atomically. Nothing when it was saved.
-std::optional<FileMessage> SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes);
+// The identity and state of the file at path now; nothing when there is none.
+std::optional<FileIdentity> IdentityOfDocumentFile(const QString& path);
+
+// What became of a save.
+struct DocumentSave {
+    std::optional<FileMessage> failure; // nothing when it was saved
+    bool bChanged = false;              // refused because the file was not as expected
+    FileIdentity written;               // the file saved, when it was
+};
+
+// Replaces the file at path with bytes, atomically; with expected, only while the file is
+// still in that state.
+DocumentSave SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes,
+                              const FileIdentity* expected = nullptr);
+
+// A file's name as it is shown to the user.
+QString ShownDocumentPath(const QString& path);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "crypto/NoteKeyCheck.h"
 #include "dialogs/TemplateDialog.h"
+#include "storage/FileIdentity.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -25,6 +28,12 @@ public:
     QString m_strFilePath;
     bool m_bModified = false;
     QString m_strStartupPath;
+    // The current file as this window read or last wrote it, to see whether something else
+    // wrote it since; nothing for a new document.
+    std::optional<FileIdentity> m_fileIdentity;
+    // What tells the password of the note read from or saved to the current .enc file, for a
+    // change of password to be typed twice; the password itself is not kept.
+    NoteKeyCheck m_noteKeyCheck;
 
     // Editing (character count, edit commands, font).
     void OnEnChangeEditText();
@@ -74,12 +83,24 @@ private:
     // The one place where the window tells the user something.
     void ShowMessage(const char* text);
     void ShowFileMessage(const FileMessage& message);
-    // Puts a whole new text into the field and makes path the current document.
-    void LoadDocument(std::u16string&& text, const QString& path);
-    // Makes path the current, saved document after a successful save.
-    void DocumentSaved(const QString& path);
-    bool AskStartupPassword(QString& password);
-    bool ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text);
+    // Puts a whole new text into the field and makes path, read as identity, the current
+    // document; keyCheck is the note's when it was encrypted.
+    void LoadDocument(std::u16string&& text, const QString& path, const FileIdentity& identity,
+                      const NoteKeyCheck& keyCheck = {});
+    // Makes path, written as identity, the current, saved document after a successful save.
+    void DocumentSaved(const QString& path, const FileIdentity& identity);
+    // New, Open and a drop replace a note with unsaved text only when the user agrees (or has
+    // saved it); an empty note goes without a question.
+    bool MayReplaceDocument();
+    // Before the note is written back onto its file: when something else replaced or wrote the
+    // file since, the user is asked. expected becomes the state of the file that may be
+    // replaced, nothing when there is no file.
+    bool MayOverwriteChangedFile(std::optional<FileIdentity>& expected);
+    // The password to encrypt under: never empty, and typed twice when it changes the password
+    // of the note saved back to its file.
+    bool AskSavePassword(bool bSavesBack, QString& password);
+    bool AskPasswordNotEmpty(QString& password);
+    bool ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text, FileIdentity& identity);
 
     // The font chosen for the edit field; the field uses it while the window lives.
     QFont m_editFont;

@@ -27,12 +27,16 @@ bool CSorikaiDlg::ConfirmDiscardOrSave()
 
 void CSorikaiDlg::OnFileExit()
 {
-    if (ConfirmDiscardOrSave())
-        done(Accepted);
+    if (!ConfirmDiscardOrSave())
+        return;
+    m_noteKeyCheck.Clear();
+    done(Accepted);
 }
 
 void CSorikaiDlg::OnClose()
 {
-    if (ConfirmDiscardOrSave())
-        TemplateDialog::OnClose();
+    if (!ConfirmDiscardOrSave())
+        return;
+    m_noteKeyCheck.Clear();
+    TemplateDialog::OnClose();
 }

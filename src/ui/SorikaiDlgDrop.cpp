@@ -7,7 +7,10 @@
 
 void CSorikaiDlg::OnDropFile(const QString& path)
 {
-    QTimer::singleShot(0, this, [this, path] { OpenChosenFile(path); });
+    QTimer::singleShot(0, this, [this, path] {
+        if (MayReplaceDocument())
+            OpenChosenFile(path);
+    });
 }
 
 // Drops beside the edit field (on the count, the margins) open a file as the field does;

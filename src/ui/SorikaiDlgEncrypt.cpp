@@ -2,6 +2,7 @@
 
 #include "crypto/NoteContainer.h"
 #include "dialogs/FileDialogs.h"
+#include "dialogs/MessageBox.h"
 #include "editor/view/TextEditor.h"
 #include "ui/DocumentFiles.h"
 #include "filekinds/FileKinds.h"
@@ -10,15 +11,48 @@
 #include "res/Texts.h"
 #include "editor/view/QStringUnits.h"
 
+bool CSorikaiDlg::MayOverwriteChangedFile(std::optional<FileIdentity>& expected)
+{
+    expected = IdentityOfDocumentFile(m_strFilePath);
+    // A file that is gone is simply written again.
+    if (!expected || (m_fileIdentity && expected->Unchanged(*m_fileIdentity)))
+        return true;
+    const QString question = QString::fromUtf8(msg::kReplaceChangedFileQuestion).arg(ShownDocumentPath(m_strFilePath));
+    return ShowMessageBox(this, question, MessageKind::ReplaceQuestion) == QMessageBox::Yes;
+}
+
+// One slip of the finger on a re-save would lock the note under a password nobody knows.
+bool CSorikaiDlg::AskSavePassword(bool bSavesBack, QString& password)
+{
+    if (!AskPasswordNotEmpty(password))
+        return false;
+    if (!bSavesBack || m_noteKeyCheck.Empty() || m_noteKeyCheck.Matches(Utf16View(password)))
+        return true;
+    ShowMessage(msg::kConfirmNewPassword);
+    CPasswordDlg again(this);
+    if (again.DoModal() != QDialog::Accepted)
+        return false;
+    if (again.m_strPassword != password) {
+        ShowMessage(msg::kPasswordsDiffer);
+        return false;
+    }
+    return true;
+}
+
 void CSorikaiDlg::OnFileEncryptSave()
 {
-    CPasswordDlg passwordDialog(this);
-    if (passwordDialog.DoModal() != QDialog::Accepted)
+    // Asked before the password, so that no password is typed for a save the user turns down.
+    const bool bSavesBack = filekinds::SavesBackAsEncryptedNote(Utf16View(m_strFilePath));
+    std::optional<FileIdentity> expected;
+    if (bSavesBack && !MayOverwriteChangedFile(expected))
         return;
-    const QString& password = passwordDialog.m_strPassword;
+    QString password;
+    const WipedString wipePassword(password);
+    if (!AskSavePassword(bSavesBack, password))
+        return;
 
     QString target;
-    if (filekinds::SavesBackAsEncryptedNote(Utf16View(m_strFilePath))) {
+    if (bSavesBack) {
         target = m_strFilePath;
     } else {
         target = ChooseFileToSave(this, res::kEncryptedFilters, QStringLiteral("enc"));
@@ -27,15 +61,27 @@ void CSorikaiDlg::OnFileEncryptSave()
     }
 
     std::vector<std::uint8_t> container;
-    // Encrypted from where the field holds the text: no other copy of it is made.
-    if (!EncryptNote(EditField()->buffer().Pieces(), Utf16View(password), container)) {
+    NoteKeyCheck keyCheck;
+    // Encrypted from where the field holds the text: no other copy of it is made. The container
+    // is opened again before it replaces anything.
+    const auto pieces = EditField()->buffer().Pieces();
+    if (!EncryptNote(TextPieces(pieces), Utf16View(password), container)
+        || !VerifyNote(container, Utf16View(password), TextPieces(pieces), &keyCheck)) {
         ShowMessage(msg::kEncryptFailed);
         return;
     }
-    if (const auto failure = SaveDocumentFile(target, container)) {
-        ShowFileMessage(*failure);
+    DocumentSave save = SaveDocumentFile(target, container, expected ? &*expected : nullptr);
+    // Written by something else while the key was derived: asked again.
+    while (bSavesBack && save.bChanged) {
+        if (!MayOverwriteChangedFile(expected))
+            return;
+        save = SaveDocumentFile(target, container, expected ? &*expected : nullptr);
+    }
+    if (save.failure) {
+        ShowFileMessage(*save.failure);
         return;
     }
-    DocumentSaved(target);
+    DocumentSaved(target, save.written);
+    m_noteKeyCheck = keyCheck;
     ShowMessage(msg::kEncryptSaved);
 }

@@ -14,18 +14,21 @@
 
 #include <utility>
 
-void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path)
+void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path, const FileIdentity& identity,
+                               const NoteKeyCheck& keyCheck)
 {
     // The field takes the decoded text over as it is: no copy, and a leading U+FEFF stays.
     EditField()->setText(std::move(text));
     UpdateCharCount();
     // Written after the text went in, whatever the field reported about it.
-    DocumentSaved(path);
+    DocumentSaved(path, identity);
+    m_noteKeyCheck = keyCheck;
 }
 
-void CSorikaiDlg::DocumentSaved(const QString& path)
+void CSorikaiDlg::DocumentSaved(const QString& path, const FileIdentity& identity)
 {
     m_strFilePath = path;
+    m_fileIdentity = identity;
     setWindowTitle(path);
     // Copies from a note that was encrypted ask clipboard managers to keep no history of them.
     EditField()->setCopiesSecret(filekinds::SavesBackAsEncryptedNote(Utf16View(path))
@@ -33,18 +36,30 @@ void CSorikaiDlg::DocumentSaved(const QString& path)
     m_bModified = false;
 }
 
+bool CSorikaiDlg::MayReplaceDocument()
+{
+    return EditField()->buffer().Length() == 0 || ConfirmDiscardOrSave();
+}
+
 void CSorikaiDlg::OnFileNew()
 {
+    if (!MayReplaceDocument())
+        return;
     EditField()->setText(QString());
     m_strFilePath.clear();
+    m_fileIdentity.reset();
+    m_noteKeyCheck.Clear();
     // The new text is no longer the encrypted note's.
     EditField()->setCopiesSecret(false);
     m_bModified = true;
     UpdateCharCount();
 }
 
+// Asked before the file dialog, as other editors do: the answer may save the note first.
 void CSorikaiDlg::OnFileOpen()
 {
+    if (!MayReplaceDocument())
+        return;
     const QString path = ChooseFileToOpen(this, res::kOpenFilters);
     if (!path.isEmpty())
         OpenChosenFile(path);
@@ -53,23 +68,25 @@ void CSorikaiDlg::OnFileOpen()
 void CSorikaiDlg::OpenChosenFile(const QString& path)
 {
     std::u16string text;
+    FileIdentity identity;
+    NoteKeyCheck keyCheck;
 
     if (filekinds::OpenReadsEncryptedNote(Utf16View(path))) {
         std::vector<std::uint8_t> bytes;
-        if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes)) {
+        if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes, &identity)) {
             ShowFileMessage(*failure);
             return;
         }
         CPasswordDlg password(this);
         if (password.DoModal() != QDialog::Accepted)
             return;
-        if (!DecryptNote(bytes, Utf16View(password.m_strPassword), text)) {
+        if (!DecryptNote(bytes, Utf16View(password.m_strPassword), text, &keyCheck)) {
             ShowMessage(msg::kDecryptFailed);
             return;
         }
     } else {
         bool bUnreadable = false;
-        if (const auto failure = ReadTextDocument(path, msg::kOpenFailed, text, bUnreadable)) {
+        if (const auto failure = ReadTextDocument(path, msg::kOpenFailed, text, bUnreadable, &identity)) {
             ShowFileMessage(*failure);
             return;
         }
@@ -79,7 +96,7 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
             return;
         }
     }
-    LoadDocument(std::move(text), path);
+    LoadDocument(std::move(text), path, identity, keyCheck);
 }
 
 void CSorikaiDlg::OnFileSaveAs()
@@ -90,10 +107,13 @@ void CSorikaiDlg::OnFileSaveAs()
 
     // Encoded from where the field holds the text: no other copy of it is made.
     std::vector<std::uint8_t> bytes = EncodeTextBytes(EditField()->buffer().Pieces());
-    const std::optional<FileMessage> failure = SaveDocumentFile(path, bytes);
+    const DocumentSave save = SaveDocumentFile(path, bytes);
     WipeAndRelease(bytes);
-    if (failure)
-        ShowFileMessage(*failure);
-    else
-        DocumentSaved(path);
+    if (save.failure) {
+        ShowFileMessage(*save.failure);
+        return;
+    }
+    DocumentSaved(path, save.written);
+    // The file holds plain text now: a later encryption of it is its first.
+    m_noteKeyCheck.Clear();
 }

@@ -12,8 +12,8 @@
 
 #include <utility>
 
-// An empty password is refused here, unlike in the Open command.
-bool CSorikaiDlg::AskStartupPassword(QString& password)
+// An empty password is refused at start-up and for a save, unlike in the Open command.
+bool CSorikaiDlg::AskPasswordNotEmpty(QString& password)
 {
     CPasswordDlg dialog(this);
     if (dialog.DoModal() != QDialog::Accepted)
@@ -34,27 +34,29 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
     std::u16string text;
     QString password;
     const WipedString wipePassword(password);
+    FileIdentity identity;
+    NoteKeyCheck keyCheck;
 
     if (kind == filekinds::StartupKind::EncryptedNote) {
         std::vector<std::uint8_t> bytes;
-        if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes)) {
+        if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes, &identity)) {
             ShowFileMessage(*failure);
             return false;
         }
-        if (!AskStartupPassword(password))
+        if (!AskPasswordNotEmpty(password))
             return false;
-        if (!DecryptNote(bytes, Utf16View(password), text)) {
+        if (!DecryptNote(bytes, Utf16View(password), text, &keyCheck)) {
             ShowMessage(msg::kDecryptFailed);
             return false;
         }
     } else if (kind == filekinds::StartupKind::EarlierNote) {
         // The file is not touched before the password is known.
-        if (!AskStartupPassword(password) || !ReadEarlierContainer(password, path, text))
+        if (!AskPasswordNotEmpty(password) || !ReadEarlierContainer(password, path, text, identity))
             return false;
     } else if (kind == filekinds::StartupKind::PlainText) {
         // A file that yields no characters opens as the empty text.
         bool bUnreadable = false;
-        if (const auto failure = ReadTextDocument(path, msg::kOpenFailed, text, bUnreadable)) {
+        if (const auto failure = ReadTextDocument(path, msg::kOpenFailed, text, bUnreadable, &identity)) {
             ShowFileMessage(*failure);
             return false;
         }
@@ -62,16 +64,17 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
         return false;
     }
 
-    LoadDocument(std::move(text), path);
+    LoadDocument(std::move(text), path, identity, keyCheck);
     EditField()->setSelection(0, 0);
     EditField()->ensureCaretVisible();
     return true;
 }
 
-bool CSorikaiDlg::ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text)
+bool CSorikaiDlg::ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text,
+                                       FileIdentity& identity)
 {
     std::vector<std::uint8_t> bytes;
-    if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes)) {
+    if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes, &identity)) {
         ShowFileMessage(*failure);
         return false;
     }

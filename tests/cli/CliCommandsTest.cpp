@@ -132,6 +132,8 @@ TEST(CliCommands, EncryptSaysHowItReadTheTextAndTakesNoLossUnasked)
         {"stray byte", "メモ\xFF", {}, 3, "", "--lossy"},
         {"stray byte after the mark", "\xEF\xBB\xBFメモ\xFF", {}, 3, "", "--lossy"},
         {"stray byte taken as utf-8", "メモ\xFF", {"--encoding", "utf-8", "--lossy"}, 0, "メモ\uFFFD", ""},
+        {"stray byte in utf-8 taken", "メモ\xFF", {"--lossy"}, 0, "メモ\uFFFD", ""},
+        {"stray byte in ascii taken", "memo\xFF", {"--lossy"}, 0, "memo\uFFFD", ""},
         {"undefined cp932 byte taken", "\x82\xA0\xFF", {"--lossy"}, 0, "あ\uFFFD", readAsCp932},
         {"cp932 forced", "\x82\xA0", {"--encoding", "cp932"}, 0, "あ", readAsCp932},
         {"cp932 read as utf-8", "\x82\xA0", {"--encoding", "utf-8"}, 3, "", "--lossy"},

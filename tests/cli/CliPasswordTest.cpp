@@ -96,6 +96,30 @@ TEST(CliPasswords, TheTerminalAsksTwiceWithoutEchoForANewPassword)
     EXPECT_EQ(DecryptWith(folder, "次", folder / "memo.txt.enc"), "端末から");
 }
 
+// Ctrl+Z at the prompt gives the shell its terminal back with echo on; after fg echo is off
+// again and the prompt shows again, so the password typed then is not shown.
+TEST(CliPasswords, AStopAndFgAtThePromptKeepEchoOff)
+{
+    CliFolder folder;
+    WriteFile(folder / "memo.txt", "止めても");
+    ASSERT_EQ(RunCli({"encrypt", "--password-file", folder.passwordFile, folder / "memo.txt"}).exitCode, 0);
+    ShellOnTerminal shell;
+    ASSERT_TRUE(shell.WaitFor("$ "));
+    shell.Type(std::string(SORIKAI_CLI) + " decrypt " + (folder / "memo.txt.enc") + "\n");
+    ASSERT_TRUE(shell.WaitFor("パスワード: "));
+    shell.Type("\x1a");
+    ASSERT_TRUE(shell.WaitFor("Stopped")) << shell.Shown();
+    ASSERT_TRUE(shell.WaitFor("$ ")) << shell.Shown();
+    shell.Type("echo typed-while-stopped\n");
+    // Shown once by the shell's echo and once by echo itself: the terminal was given back.
+    EXPECT_TRUE(shell.WaitFor("typed-while-stopped") && shell.WaitFor("typed-while-stopped")) << shell.Shown();
+    shell.Type("fg\n");
+    EXPECT_TRUE(shell.WaitFor("パスワード: ", 3000)) << "no prompt after fg: " << shell.Shown();
+    shell.Type(kPassword + "\n");
+    EXPECT_TRUE(shell.WaitFor("止めても")) << shell.Shown();
+    EXPECT_EQ(shell.Shown().find(kPassword), std::string::npos) << "echoed: " << shell.Shown();
+}
+
 // Two different entries, or two Enters, give no password for a new note.
 TEST(CliPasswords, UnusableEntriesAreRefusedAndNothingIsWritten)
 {

@@ -120,3 +120,49 @@ CliRun RunCliOnTerminal(const std::vector<std::string>& args, std::vector<std::s
     run.exitCode = ExitCodeOf(pid);
     return run;
 }
+
+ShellOnTerminal::ShellOnTerminal()
+{
+    m_pid = ::forkpty(&m_terminal, nullptr, nullptr, nullptr);
+    if (m_pid == 0) {
+        // No start-up files, no history written, a plain prompt.
+        char* const argv[] = {const_cast<char*>("bash"), const_cast<char*>("--norc"), const_cast<char*>("--noprofile"),
+                              const_cast<char*>("-i"), nullptr};
+        char* const env[] = {const_cast<char*>("PS1=$ "), const_cast<char*>("HISTFILE="),
+                             const_cast<char*>("TERM=dumb"), const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+        ::execve("/bin/bash", argv, env);
+        ::_exit(127);
+    }
+}
+
+ShellOnTerminal::~ShellOnTerminal()
+{
+    Type("\nexit\n");
+    while (WaitFor("\x01never\x01", 5000)) {
+    }
+    ::close(m_terminal);
+    ExitCodeOf(m_pid);
+}
+
+void ShellOnTerminal::Type(const std::string& keys)
+{
+    EXPECT_EQ(::write(m_terminal, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+}
+
+bool ShellOnTerminal::WaitFor(const std::string& text, int timeoutMs)
+{
+    for (;;) {
+        if (const std::size_t at = m_shown.find(text, m_seen); at != std::string::npos) {
+            m_seen = at + text.size();
+            return true;
+        }
+        pollfd fd{m_terminal, POLLIN, 0};
+        if (::poll(&fd, 1, timeoutMs) <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t n = ::read(m_terminal, buffer, sizeof buffer);
+        if (n <= 0)
+            return false; // the shell ended
+        m_shown.append(buffer, static_cast<std::size_t>(n));
+    }
+}

@@ -6,6 +6,7 @@
 #include "TestBytes.h"
 #include "crypto/KeyDerivation.h"
 #include "crypto/NoteContainer.h"
+#include "crypto/NoteContainerStream.h"
 
 namespace {
 
@@ -13,6 +14,25 @@ namespace {
 NoteCryptoParams FastParams()
 {
     return {1, DrawSystemRandomBytes};
+}
+
+// Reads a container held in memory, as a file is read, a piece at a time.
+ContainerReader ReaderOf(const std::vector<std::uint8_t>& container)
+{
+    return [&container](std::uint64_t offset, std::span<std::uint8_t> into) {
+        if (offset > container.size() || into.size() > container.size() - offset)
+            return false;
+        std::copy_n(container.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
+        return true;
+    };
+}
+
+PieceSink Collect(std::vector<std::uint8_t>& bytes)
+{
+    return [&bytes](std::span<const std::uint8_t> piece) {
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+        return true;
+    };
 }
 
 // Hands out the given bytes in order, as salt and then nonce.
@@ -184,12 +204,13 @@ TEST(NoteContainer, PlaintextMustBeWellFormedUtf8)
                   c.bOpens);
         EXPECT_EQ(text, c.text);
 
-        // The form that keeps the plaintext as bytes checks the same rule.
-        const std::optional<SecureBytes> bytes =
-            DecryptNoteUtf8(SealNoteBytes(ToBytes(c.plaintext), ToBytes("pw"), kNoteKeyIterations), u"pw");
-        ASSERT_EQ(bytes.has_value(), c.bOpens);
-        if (bytes) {
-            EXPECT_TRUE(std::ranges::equal(bytes->Span(), ToBytes(c.plaintext)));
+        // The reading in pieces, which gives the plaintext as bytes, checks the same rule.
+        const std::vector<std::uint8_t> container = SealNoteBytes(ToBytes(c.plaintext), ToBytes("pw"), 1);
+        const NoteContainerReading reading(FastParams(), container.size(), ReaderOf(container), u"pw");
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(reading.Pass(Collect(bytes)) == NotePass::Ok, c.bOpens);
+        if (c.bOpens) {
+            EXPECT_TRUE(std::ranges::equal(bytes, ToBytes(c.plaintext)));
         }
     }
 }
@@ -202,6 +223,87 @@ TEST(NoteContainer, FailedRandomDrawLeavesTheContainer)
         EXPECT_FALSE(EncryptNoteWith({1, FixedRandom(std::vector<std::uint8_t>(available))}, u"t", u"pw", container));
         EXPECT_EQ(container, previous);
     }
+}
+
+// A container just made is opened again before it replaces a file: with the password it was
+// made under and the text it was made from, and no other.
+TEST(NoteContainer, VerifyingOpensTheContainerAgainAgainstItsText)
+{
+    const std::u16string text = u"メモ\r\n" + std::u16string(70000, u'x') + u"\U0001F600";
+    const std::vector<std::uint8_t> container = Encrypt(text, u"pw");
+    const std::u16string_view whole(text);
+    const std::u16string_view split[] = {whole.substr(0, 3), whole.substr(3)};
+    EXPECT_TRUE(VerifyNoteWith(FastParams(), container, u"pw", TextPieces(&whole, 1)));
+    EXPECT_TRUE(VerifyNoteWith(FastParams(), container, u"pw", TextPieces(split)));
+
+    std::u16string other = text;
+    other[60000] = u'y';
+    const std::u16string_view otherView(other);
+    const std::u16string_view shorter = whole.substr(0, whole.size() - 2);
+    EXPECT_FALSE(VerifyNoteWith(FastParams(), container, u"pw", TextPieces(&otherView, 1)));
+    EXPECT_FALSE(VerifyNoteWith(FastParams(), container, u"pw", TextPieces(&shorter, 1)));
+    EXPECT_FALSE(VerifyNoteWith(FastParams(), container, u"pW", TextPieces(&whole, 1)));
+    std::vector<std::uint8_t> damaged = container;
+    damaged.back() ^= 1;
+    EXPECT_FALSE(VerifyNoteWith(FastParams(), damaged, u"pw", TextPieces(&whole, 1)));
+}
+
+// What is kept of an opened or saved note's password tells that password from any other.
+TEST(NoteKeyCheck, TellsTheNotesPasswordFromOthers)
+{
+    const std::vector<std::uint8_t> container = Encrypt(u"note", u"sakura2026");
+    std::u16string text;
+    NoteKeyCheck opened;
+    EXPECT_TRUE(opened.Empty());
+    EXPECT_FALSE(DecryptNoteWith(FastParams(), container, u"sakura2027", text, &opened));
+    EXPECT_TRUE(opened.Empty());
+    ASSERT_TRUE(DecryptNoteWith(FastParams(), container, u"sakura2026", text, &opened));
+    const std::u16string_view view(text);
+    NoteKeyCheck verified;
+    ASSERT_TRUE(VerifyNoteWith(FastParams(), container, u"sakura2026", TextPieces(&view, 1), &verified));
+    for (const NoteKeyCheck* check : {&opened, &verified}) {
+        EXPECT_TRUE(check->Matches(u"sakura2026"));
+        EXPECT_FALSE(check->Matches(u"sakura2027"));
+        EXPECT_FALSE(check->Matches(u""));
+    }
+    opened.Clear();
+    EXPECT_TRUE(opened.Empty());
+    EXPECT_FALSE(opened.Matches(u"sakura2026"));
+}
+
+// A note far longer than a piece, written and read in pieces that end inside characters.
+TEST(NoteContainerStream, WritesAndReadsTheContainerOfWholeNotes)
+{
+    std::string plaintext;
+    while (plaintext.size() < 200000)
+        plaintext += "日本語😀\r\n";
+    const std::vector<std::uint8_t> bytes = ToBytes(plaintext);
+    std::vector<std::uint8_t> container;
+    {
+        NoteContainerWriting writing(FastParams(), u"pw", Collect(container));
+        const std::span<const std::uint8_t> all(bytes);
+        ASSERT_TRUE(writing.Add(all.first(1001)) && writing.Add(all.subspan(1001, 70000))
+                    && writing.Add(all.subspan(71001)) && writing.Finish());
+    }
+    EXPECT_EQ(container.size(), bytes.size() + kNoteContainerOverhead);
+    std::u16string text;
+    ASSERT_TRUE(DecryptNoteWith(FastParams(), container, u"pw", text));
+
+    const NoteContainerReading reading(FastParams(), container.size(), ReaderOf(container), u"pw");
+    std::vector<std::uint8_t> read;
+    EXPECT_EQ(reading.Pass(), NotePass::Ok);
+    EXPECT_EQ(reading.Pass(Collect(read)), NotePass::Ok);
+    EXPECT_TRUE(read == bytes);
+
+    // Each pass checks anew: a container changed after a pass fails the next one.
+    container[100000] ^= 0x01;
+    EXPECT_EQ(reading.Pass(), NotePass::BadNote);
+    const auto failing = [](std::uint64_t, std::span<std::uint8_t>) { return false; };
+    EXPECT_EQ(NoteContainerReading(FastParams(), container.size(), failing, u"pw").Pass(), NotePass::ReadFailed);
+    bool read43 = false;
+    const auto tooShort = [&](std::uint64_t, std::span<std::uint8_t>) { return read43 = true; };
+    EXPECT_EQ(NoteContainerReading(FastParams(), 43, tooShort, u"pw").Pass(), NotePass::BadNote);
+    EXPECT_FALSE(read43);
 }
 
 } // namespace

@@ -115,6 +115,42 @@ private slots:
         QCOMPARE(edit->lineBreak(), enterBreak);
     }
 
+    // Pasted and dropped text takes the text's first break, CR LF when it has none: a note of
+    // mixed breaks would count and save them unlike each other. Set texts keep theirs.
+    void pastedAndDroppedTextTakesTheTextsLineBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result"); // of inserting "1\n2\r3\r\n4\n" at the end, paste or drop
+        QTest::newRow("no break") << QStringLiteral("a") << QStringLiteral("a1\r\n2\r\n3\r\n4\r\n");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\n") << QStringLiteral("a\r\n1\r\n2\r\n3\r\n4\r\n");
+        QTest::newRow("LF first") << QStringLiteral("a\nb\r\n") << QStringLiteral("a\nb\r\n1\n2\n3\n4\n");
+        QTest::newRow("CR") << QStringLiteral("a\r") << QStringLiteral("a\r1\r2\r3\r4\r");
+    }
+
+    void pastedAndDroppedTextTakesTheTextsLineBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        const QString inserted = QStringLiteral("1\n2\r3\r\n4\n");
+        for (const bool drop : {false, true}) {
+            ShownEditor w;
+            TextEditor* edit = w.edit();
+            edit->setText(text);
+            QCOMPARE(edit->text(), text);
+            Key(edit, Qt::Key_End, Qt::ControlModifier);
+            if (drop) {
+                QMimeData data;
+                data.setText(inserted);
+                // Dropped on the empty space below the text: it goes in at the end.
+                Drop(edit, &data);
+            } else {
+                QGuiApplication::clipboard()->setText(inserted);
+                edit->paste();
+            }
+            QCOMPARE(edit->text(), result);
+        }
+    }
+
     void keysMoveAndSelectAsInTheToolkitsFields()
     {
         ShownEditor w;

@@ -4,6 +4,8 @@
 #include "editor/view/TextEditor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -29,6 +31,26 @@ void TriggerAction(QWidget& window, const char* name)
     auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
     QVERIFY2(action != nullptr, name);
     action->trigger();
+}
+
+std::unique_ptr<QMimeData> FileDrag(const QList<QUrl>& urls)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    QStringList paths;
+    for (const QUrl& url : urls)
+        paths.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    data->setText(paths.join(u'\n'));
+    return data;
+}
+
+bool DragAndDrop(QWidget* target, const QMimeData* data, QPoint pos)
+{
+    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(pos), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted();
 }
 
 QByteArray ReadBytes(const QString& path)

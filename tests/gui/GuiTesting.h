@@ -4,6 +4,10 @@
 #include "ui/SorikaiDlg.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QMimeData>
+#include <QPoint>
+#include <QUrl>
 #include <QString>
 
 #include <memory>
@@ -22,6 +26,12 @@ void TriggerAction(QWidget& window, const char* name);
 
 // A note container of text under password, as Encrypt-and-save writes it.
 QByteArray NoteBytes(const QString& text, const QString& password);
+
+// What a file manager hands over: the URL list, and the paths as plain text besides.
+std::unique_ptr<QMimeData> FileDrag(const QList<QUrl>& urls);
+// Drags data onto target at pos and drops it there, as the window system delivers a drop.
+// Returns whether the target took the drag when it entered.
+bool DragAndDrop(QWidget* target, const QMimeData* data, QPoint pos = QPoint(5, 5));
 
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);

@@ -49,6 +49,13 @@ void Dirty(MainWindow& w)
     TypeText(w.edit(), QStringLiteral("keep me"));
 }
 
+// A window holding a text with nothing unsaved, as just saved: Open goes without a question.
+void Saved(MainWindow& w)
+{
+    Dirty(w);
+    w.dlg.m_bModified = false;
+}
+
 // Limits the size of any file this process writes, so that writes fail below the file layer.
 class FileSizeLimit {
 public:
@@ -113,13 +120,16 @@ private slots:
         WriteBytes(path, "opened");
         MainWindow w;
         TypeText(w.edit(), QStringLiteral("first secret"));
+        ModalScript discard;
+        discard.Then(ModalScript::Press(QMessageBox::No));
         w.dlg.OnFileNew();
+        VERIFY_SCRIPT(discard);
         w.dlg.OnEditUndo();
         QCOMPARE(w.edit()->text(), QString());
 
         TypeText(w.edit(), QStringLiteral("second secret"));
         ModalScript script;
-        script.Then(ModalScript::ChooseFile(path));
+        script.Then(ModalScript::Press(QMessageBox::No)).Then(ModalScript::ChooseFile(path));
         w.dlg.OnFileOpen();
         VERIFY_SCRIPT(script);
         w.dlg.OnEditUndo();
@@ -152,7 +162,7 @@ private slots:
         WriteBytes(path, bytes);
 
         MainWindow w;
-        Dirty(w);
+        Saved(w);
         ModalScript script;
         script.Then(ModalScript::ChooseFile(path));
         TriggerAction(w.dlg, "actionFileOpen");
@@ -166,7 +176,7 @@ private slots:
             const QString path = dir().filePath(QString::fromLatin1(name));
             WriteBytes(path, NoteBytes(QStringLiteral("秘密\r\nのメモ😀"), QStringLiteral("pw")));
             MainWindow w;
-            Dirty(w);
+            Saved(w);
             ModalScript script;
             script.Then(ModalScript::ChooseFile(path)).Then(ModalScript::TypePassword(QStringLiteral("pw")));
             w.dlg.OnFileOpen();
@@ -198,7 +208,7 @@ private slots:
         QVERIFY(!copiedIsSecret(w));
 
         ModalScript again;
-        again.Then(ModalScript::ChooseFile(plain));
+        again.Then(ModalScript::Press(QMessageBox::No)).Then(ModalScript::ChooseFile(plain));
         w.dlg.OnFileOpen();
         VERIFY_SCRIPT(again);
         QVERIFY(!copiedIsSecret(w));
@@ -230,7 +240,7 @@ private slots:
         WriteBytes(path, bytes);
 
         MainWindow w;
-        Dirty(w);
+        Saved(w);
         const State before = StateOf(w);
         ModalScript script;
         script.Then(ModalScript::ChooseFile(path));
@@ -276,7 +286,7 @@ private slots:
                               Case{socketEnc, QStringLiteral("暗号化ファイルを開けませんでした。")},
                               Case{big, QStringLiteral("ファイルが大きすぎます。")}}) {
             MainWindow w;
-            Dirty(w);
+            Saved(w);
             const State before = StateOf(w);
             ModalScript script;
             script.Then(ModalScript::ChooseFile(c.path)).Then(ModalScript::Press(QMessageBox::Ok));
@@ -291,7 +301,7 @@ private slots:
     void cancelledDialogsChangeNothing()
     {
         MainWindow w;
-        Dirty(w);
+        Saved(w);
         const State before = StateOf(w);
         for (const char* action : {"actionFileOpen", "actionFileSaveAs"}) {
             ModalScript script;
@@ -463,8 +473,9 @@ private slots:
         QCOMPARE(saved.size(), Utf8(text).size() + 44);
         QCOMPARE(StateOf(w), (State{text, path, path, false, QStringLiteral("文字数：0文字")}));
 
-        // Saved again in place: a password, no file dialog, a new salt and nonce.
+        // Saved again in place: no file dialog, a new salt and nonce; a new password is typed twice.
         ModalScript again;
+        again.Then(ModalScript::TypePassword(QStringLiteral("other"))).Then(ModalScript::Press(QMessageBox::Ok));
         again.Then(ModalScript::TypePassword(QStringLiteral("other"))).Then(ModalScript::Press(QMessageBox::Ok));
         w.dlg.OnFileEncryptSave();
         VERIFY_SCRIPT(again);

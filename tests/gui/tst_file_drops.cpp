@@ -26,29 +26,6 @@ State StateOf(const MainWindow& w)
     return {w.edit()->text(), w.dlg.m_strFilePath, w.dlg.m_bModified, w.countLabel()};
 }
 
-// What a file manager hands over: the URL list, and the paths as plain text besides.
-std::unique_ptr<QMimeData> FileDrag(const QList<QUrl>& urls)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(urls);
-    QStringList paths;
-    for (const QUrl& url : urls)
-        paths.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
-    data->setText(paths.join(u'\n'));
-    return data;
-}
-
-// Drags data onto target at pos and drops it there, as the window system delivers a drop.
-// Returns whether the target took the drag when it entered.
-bool DragAndDrop(QWidget* target, const QMimeData* data, QPoint pos = QPoint(5, 5))
-{
-    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(pos), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return enter.isAccepted();
-}
-
 enum class Target { EditField, CountLabel };
 
 QWidget* DropTarget(const MainWindow& w, Target target)
@@ -97,7 +74,9 @@ private slots:
             WriteBytes(path, bytes);
 
         MainWindow w;
-        TypeText(w.edit(), QStringLiteral("unsaved"));
+        TypeText(w.edit(), QStringLiteral("kept"));
+        // As just saved: the drop opens without the question about unsaved changes.
+        w.dlg.m_bModified = false;
         const State before = StateOf(w);
         ModalScript script;
         if (!password.isEmpty())

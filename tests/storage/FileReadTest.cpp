@@ -28,6 +28,67 @@ TEST(FileRead, ReadsWholeFilesAndEmptyOnes)
     EXPECT_TRUE(bytes.empty());
 }
 
+// A file written to while it is read is given up, not shown half old, half new: grown (its
+// tail would be lost at the next save), shrunk, or rewritten at the same size.
+TEST(FileRead, AFileChangedWhileItIsReadIsGivenUp)
+{
+    TempFolder folder;
+    const std::string path = folder / "note.txt";
+    const struct {
+        const char* name;
+        void (*change)(const std::string& path);
+    } cases[] = {
+        {"grown", [](const std::string& p) { WriteFile(p, "0123456789 and a tail"); }},
+        {"shrunk", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 3), 0); }},
+        {"same size", [](const std::string& p) {
+             const struct timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
+             WriteFile(p, "9876543210");
+             ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), later, 0), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, "0123456789");
+        FileForReading file;
+        ASSERT_TRUE(file.Open(path).Ok());
+        std::vector<std::uint8_t> buffer(4);
+        bool changed = false;
+        const ReadResult result = file.ReadInPieces(buffer, [](std::size_t) {}, [&](std::span<const std::uint8_t> piece, bool, std::size_t& used) {
+            if (!changed)
+                c.change(path);
+            changed = true;
+            used = piece.size();
+            return true;
+        });
+        EXPECT_EQ(result.failure, ReadFailure::Changed);
+    }
+}
+
+// Each reading of an open file is of that file from its start, whatever was put under its name.
+TEST(FileRead, AnOpenFileIsReadAgainNotItsName)
+{
+    TempFolder folder;
+    const std::string path = folder / "note.txt";
+    WriteFile(path, "first file");
+    FileForReading file;
+    ASSERT_TRUE(file.Open(path).Ok());
+    const auto readAll = [&file] {
+        std::vector<std::uint8_t> buffer(64);
+        std::string read;
+        EXPECT_TRUE(file.ReadInPieces(buffer, [](std::size_t) {}, [&](std::span<const std::uint8_t> piece, bool, std::size_t& used) {
+            read.append(piece.begin(), piece.end());
+            used = piece.size();
+            return true;
+        }).Ok());
+        return read;
+    };
+    EXPECT_EQ(readAll(), "first file");
+    WriteFile(folder / "other.txt", "a newer file under the name");
+    ASSERT_EQ(::rename((folder / "other.txt").c_str(), path.c_str()), 0);
+    EXPECT_EQ(readAll(), "first file");
+    EXPECT_FALSE(IdentityOfFile(path)->SameFile(file.Identity()));
+}
+
 // Files longer than a piece, with a character across a piece's end and, for code page 932, the
 // first byte that is not UTF-8 far from the start: read as DecodeTextBytes reads their bytes.
 TEST(TextFileRead, ReadsAsTheWholeBytesDecode)

@@ -1,5 +1,7 @@
 #include "TempFolder.h"
+#include "crypto/NoteContainer.h"
 #include "storage/AtomicSave.h"
+#include "storage/FileRead.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,56 @@ TEST(SaveRace, ALinkSwappedDuringSavesNeverMixesTwoFolders)
         EXPECT_EQ(NamesIn(own), std::vector<std::string>{"victim.txt"});
         // Saved into the attacker's folder, the file is theirs as it was: they own the folder.
         EXPECT_EQ(Stat(own + "/victim.txt").st_uid, kNobody);
+    }
+}
+
+// A note is read, then encrypted again while another program saves it (a sync tool, a second
+// window): the change lands while the key is derived, after any look before the password. The
+// save given the state that was read refuses, and the other program's note stays whole.
+TEST(SaveRace, ANoteChangedWhileItsKeyIsDerivedIsNotReplaced)
+{
+    TempFolder folder;
+    const std::string note = folder / "note.enc";
+    const struct {
+        const char* name;
+        void (*change)(const std::string& note, const std::string& other);
+    } cases[] = {
+        {"written in place", [](const std::string& n, const std::string&) { WriteFile(n, "the other window's note", 0600); }},
+        {"saved by rename", [](const std::string& n, const std::string& o) {
+             WriteFile(o, "the other window's note", 0600);
+             ASSERT_EQ(::rename(o.c_str(), n.c_str()), 0);
+         }},
+        {"removed", [](const std::string& n, const std::string&) { ASSERT_EQ(::unlink(n.c_str()), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(note, "the note as read", 0600);
+        std::vector<std::uint8_t> read;
+        FileIdentity identity;
+        ASSERT_TRUE(ReadWholeFile(note, read, &identity).Ok());
+
+        // The salt is drawn just before the key is derived from it.
+        bool saltDrawn = false;
+        const NoteCryptoParams params{1000, [&](std::span<std::uint8_t> out) {
+                                          if (!saltDrawn)
+                                              c.change(note, folder / "other");
+                                          saltDrawn = true;
+                                          std::fill(out.begin(), out.end(), 0x5A);
+                                          return true;
+                                      }};
+        std::vector<std::uint8_t> container;
+        ASSERT_TRUE(EncryptNoteWith(params, std::u16string_view(u"this window's note"), u"pw", container));
+        ASSERT_TRUE(saltDrawn);
+
+        const SaveResult result = SaveFileAtomically(note, container, &identity);
+        EXPECT_EQ(result.failure, SaveFailure::Changed);
+        EXPECT_TRUE(result.NotStarted());
+        if (::access(note.c_str(), F_OK) == 0) {
+            EXPECT_EQ(ReadFile(note), "the other window's note");
+            EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"note.enc"});
+        } else {
+            EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{});
+        }
     }
 }
 

@@ -275,9 +275,29 @@ void TextEditor::cut()
     replaceRange(selectionStart(), selectionEnd(), {});
 }
 
+QString TextEditor::withOwnLineBreaks(const QString& inserted) const
+{
+    const auto isBreak = [&inserted](qsizetype i) {
+        return inserted[i] == u'\n' || (inserted[i] == u'\r' && (i + 1 == inserted.size() || inserted[i + 1] != u'\n'));
+    };
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < inserted.size(); ++i)
+        breaks += isBreak(i) ? 1 : 0;
+    // Sized once, so that no copy of a secret text is left by a reallocation.
+    QString out;
+    out.reserve(inserted.size() + breaks * (m_lineBreak.size() - 1));
+    for (qsizetype i = 0; i < inserted.size(); ++i) {
+        if (isBreak(i))
+            out += m_lineBreak;
+        else if (inserted[i] != u'\r')
+            out += inserted[i];
+    }
+    return out;
+}
+
 void TextEditor::paste()
 {
-    const QString text = QApplication::clipboard()->text();
+    const QString text = withOwnLineBreaks(QApplication::clipboard()->text());
     if (!text.isEmpty())
         replaceRange(selectionStart(), selectionEnd(), Utf16View(text));
 }

@@ -126,7 +126,9 @@ private:
     void deleteToLineEnd();
     bool handleMoveKey(QKeyEvent* event);
     Pos verticalTarget(int lines) const;
-    void insertMime(const QMimeData* mime, Pos at);
+    // Pasted or dropped text with each of its line breaks (CR LF, LF, CR) written as the
+    // text's own: a note of mixed breaks would count and save them unlike each other.
+    QString withOwnLineBreaks(const QString& inserted) const;
     void startSelectionDrag();
     // After a double or triple click the drag goes on by words or lines.
     enum class DragUnit { Character, Word, Line };

@@ -160,7 +160,7 @@ void TextEditor::offerPrimarySelection()
 
 void TextEditor::pastePrimarySelection(Pos at)
 {
-    const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
+    const QString text = withOwnLineBreaks(QGuiApplication::clipboard()->text(QClipboard::Selection));
     if (text.isEmpty())
         return;
     moveCaret(at, false);
@@ -236,7 +236,8 @@ void TextEditor::dropEvent(QDropEvent* event)
     }
     landReading();
     Pos at = positionAt(event->position().toPoint() + viewport()->pos());
-    const QString text = mime->text();
+    // Text moved within the field keeps its breaks as they are.
+    const QString text = event->source() == this ? mime->text() : withOwnLineBreaks(mime->text());
     std::pair<Pos, Pos> taken{0, 0};  // what a move within the field takes out
     if (event->source() == this) {
         const Pos start = selectionStart();

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Peak memory (maximum resident set size) and wall time of each sorikai-cli command on a large
+# note, made with the tool itself. verify, decrypt and passwd read the note a piece at a time,
+# so their peak should not grow with the note; encrypt and convert hold the text.
+# Usage: bench/cli/cli_memory.sh [BUILD_DIR]   (default: build)
+# Environment: SIZE_MB (2000; a note is at most 2 GiB); WORK_DIR (where the files go, default
+# /tmp/sorikai-cli-memory, removed afterwards unless KEEP=1); CLI (another sorikai-cli to
+# measure, e.g. an older build, on the same note).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+cli=${CLI:-$build/src/cli/sorikai-cli}
+size_mb=${SIZE_MB:-2000}
+work=${WORK_DIR:-/tmp/sorikai-cli-memory}
+
+[ -x "$cli" ] || { echo "no $cli: build first" >&2; exit 1; }
+"$root/scripts/install_packages.sh" python3 time
+mkdir -p "$work"
+[ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
+text=$work/note.txt
+[ -s "$text" ] || python3 "$root/bench/large/make_note.py" $((size_mb * 1000000)) "$text"
+printf 'ベンチ用のパスワード\n' >"$work/pw"
+printf '別のパスワード\n' >"$work/pw2"
+
+# "PEAK_MB WALL_S" of running the command, its standard output going to /dev/null.
+measure() {
+  /usr/bin/time -f '%M %e' -o "$work/timing" "$@" >/dev/null
+  read -r kb wall <"$work/timing"
+  echo "$((kb / 1024)) $wall"
+}
+row() { printf '%-44s %8s %8s\n' "$1" $2; }
+
+echo "Note: $(stat -c %s "$text") bytes of text; $cli"
+row "" "peak_MB wall_s"
+row "encrypt -o FILE" "$(measure "$cli" encrypt --force --password-file "$work/pw" -o "$work/note.enc" "$text")"
+row "verify" "$(measure "$cli" verify --password-file "$work/pw" "$work/note.enc")"
+row "decrypt (to standard output)" "$(measure "$cli" decrypt --password-file "$work/pw" "$work/note.enc")"
+row "decrypt -o FILE" "$(measure "$cli" decrypt --force --password-file "$work/pw" -o "$work/out.txt" "$work/note.enc")"
+cmp -s "$work/out.txt" "$text" || { echo "FAIL: the decrypted note differs from the text" >&2; exit 1; }
+rm -f "$work/out.txt"
+row "passwd" "$(measure "$cli" passwd --password-file "$work/pw" --new-password-file "$work/pw2" "$work/note.enc")"

@@ -1,0 +1,107 @@
+#include "cli/NoteInput.h"
+
+#include "cli/CliIo.h"
+#include "filekinds/FileKinds.h"
+#include "text/LargeBuffer.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool NoteInput::Open(const std::string& path, const char* openFailed)
+{
+    m_path = path;
+    m_openFailed = openFailed;
+    struct stat info {};
+    if (path == "-") {
+        const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+        if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && at >= 0 && at <= info.st_size) {
+            m_fd = STDIN_FILENO;
+            m_start = static_cast<std::uint64_t>(at);
+        } else {
+            m_isHeld = true;
+            if (!ReadInput(path, openFailed, m_held))
+                return false;
+            m_size = m_held.size();
+            return true;
+        }
+    } else {
+        if (const ReadResult opened = OpenFileToRead(path, m_opened, info); !opened.Ok()) {
+            ComplainOfRead(path, opened, openFailed);
+            return false;
+        }
+        m_fd = m_opened.Get();
+    }
+    m_identity = FileIdentity::Of(info);
+    m_size = static_cast<std::uint64_t>(info.st_size) - m_start;
+    if (m_size > kMaxFileLength) {
+        ComplainOfRead(path, {ReadFailure::TooLarge, EFBIG}, openFailed);
+        return false;
+    }
+    return true;
+}
+
+bool NoteInput::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into)
+{
+    if (offset > m_size || into.size() > m_size - offset || (m_isHeld && m_held.size() != m_size)) {
+        m_readFailure = {ReadFailure::EndedEarly, 0};
+        return false;
+    }
+    if (m_isHeld) {
+        std::copy_n(m_held.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
+        return true;
+    }
+    for (std::size_t done = 0; done < into.size();) {
+        const ssize_t n = ::pread(m_fd, into.data() + done, into.size() - done,
+                                  static_cast<off_t>(m_start + offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_readFailure = n < 0 ? ReadResult{ReadFailure::ReadError, errno} : ReadResult{ReadFailure::EndedEarly, 0};
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+ContainerReader NoteInput::Reader()
+{
+    return [this](std::uint64_t offset, std::span<std::uint8_t> into) { return ReadAt(offset, into); };
+}
+
+void NoteInput::ComplainOfReadFailure() const
+{
+    ComplainOfRead(m_path, m_readFailure, m_openFailed);
+}
+
+bool NoteInput::IsEarlierNote()
+{
+    std::array<std::uint8_t, 4> start{};
+    const std::size_t length = std::min<std::uint64_t>(start.size(), m_size);
+    if (!ReadAt(0, std::span(start).first(length)))
+        return false;
+    return filekinds::IsEarlierNote(m_path, std::span(start).first(length));
+}
+
+bool NoteInput::ReadWhole(std::vector<std::uint8_t>& bytes)
+{
+    if (m_isHeld) {
+        bytes.swap(m_held);
+        return true;
+    }
+    SizeLargeBuffer(bytes, static_cast<std::size_t>(m_size));
+    if (ReadAt(0, bytes))
+        return true;
+    ComplainOfReadFailure();
+    return false;
+}
+
+bool NoteInput::Unchanged() const
+{
+    struct stat now {};
+    return m_isHeld || (::fstat(m_fd, &now) == 0 && FileIdentity::Of(now).Unchanged(m_identity));
+}

@@ -1,0 +1,120 @@
+#include "crypto/NoteContainerStream.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "crypto/KeyDerivation.h"
+#include "text/Pieces.h"
+#include "text/Utf8Validation.h"
+
+namespace {
+
+constexpr std::uint64_t kSaltOffset = 0;
+constexpr std::uint64_t kNonceOffset = kSaltOffset + kSaltSize;
+constexpr std::uint64_t kCiphertextOffset = kNonceOffset + kGcmNonceSize;
+constexpr std::size_t kPieceSize = SecureBytes::kLockedSizeLimit;
+
+// The length of the piece's start that holds only whole characters: a character cut off by
+// the end of the piece (at most three bytes) is left to come again with the next piece.
+std::size_t WholeCharacters(std::span<const std::uint8_t> piece)
+{
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, piece.size()); ++back) {
+        const std::uint8_t byte = piece[piece.size() - back];
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? piece.size() - back : piece.size();
+    }
+    return piece.size();
+}
+
+} // namespace
+
+NoteContainerReading::NoteContainerReading(const NoteCryptoParams& params, std::uint64_t size, ContainerReader read,
+                                           std::u16string_view password)
+    : m_opened(NotePass::BadNote), m_size(size), m_read(std::move(read)), m_key(kKeySize)
+{
+    if (size < kNoteContainerOverhead || size > kNoteContainerMaxSize)
+        return;
+    std::array<std::uint8_t, kSaltSize> salt{};
+    if (!m_read(kSaltOffset, salt) || !m_read(kNonceOffset, m_nonce) || !m_read(size - kGcmTagSize, m_tag)) {
+        m_opened = NotePass::ReadFailed;
+        return;
+    }
+    if (DerivePasswordKey(password, salt, params.iterations, m_key.Fixed<kKeySize>()))
+        m_opened = NotePass::Ok;
+}
+
+NotePass NoteContainerReading::Pass(const PieceSink& sink) const
+{
+    if (m_opened != NotePass::Ok)
+        return m_opened;
+    AesGcmPieces decryption(AesGcmPieces::Direction::Decrypt, m_key.Span().first<kKeySize>(), m_nonce);
+    SecureBytes piece(kPieceSize);
+    const std::uint64_t length = m_size - kNoteContainerOverhead;
+    std::uint64_t done = 0;
+    NotePass failure = NotePass::BadNote;
+    const auto fill = [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {
+        if (!m_read(kCiphertextOffset + done, room)) {
+            failure = NotePass::ReadFailed;
+            return std::nullopt;
+        }
+        done += room.size();
+        if (!decryption.Update(room, room))
+            return std::nullopt;
+        return room.size();
+    };
+    const auto take = [&](std::span<const std::uint8_t> plaintext, bool last, std::size_t& used) {
+        used = last ? plaintext.size() : WholeCharacters(plaintext);
+        const std::span<const std::uint8_t> whole = plaintext.first(used);
+        if (!IsWellFormedUtf8(whole))
+            return false;
+        if (sink && !sink(whole)) {
+            failure = NotePass::Stopped;
+            return false;
+        }
+        return true;
+    };
+    if (FeedPieces(piece.Span(), length, fill, take) != PieceFeed::Done)
+        return failure;
+    return decryption.FinishDecryption(m_tag) == AesGcmStatus::Ok ? NotePass::Ok : NotePass::BadNote;
+}
+
+NoteContainerWriting::NoteContainerWriting(const NoteCryptoParams& params, std::u16string_view password,
+                                           PieceSink sink)
+    : m_sink(std::move(sink))
+{
+    std::array<std::uint8_t, kSaltSize + kGcmNonceSize> header{};
+    const auto salt = std::span(header).first<kSaltSize>();
+    const auto nonce = std::span(header).last<kGcmNonceSize>();
+    SecureBytes key(kKeySize);
+    if (!params.random(salt) || !DerivePasswordKey(password, salt, params.iterations, key.Fixed<kKeySize>())
+        || !params.random(nonce))
+        return;
+    m_cipher = std::make_unique<AesGcmPieces>(AesGcmPieces::Direction::Encrypt, key.Fixed<kKeySize>(), nonce);
+    m_ok = m_sink(header);
+}
+
+NoteContainerWriting::~NoteContainerWriting() = default;
+
+bool NoteContainerWriting::Add(std::span<const std::uint8_t> plaintext)
+{
+    std::vector<std::uint8_t> ciphertext(std::min(plaintext.size(), kPieceSize));
+    while (m_ok && !plaintext.empty()) {
+        const std::span<const std::uint8_t> piece = plaintext.first(std::min(plaintext.size(), kPieceSize));
+        m_written += piece.size();
+        const std::span<std::uint8_t> out = std::span(ciphertext).first(piece.size());
+        m_ok = m_written <= kNoteContainerMaxSize - kNoteContainerOverhead && m_cipher->Update(piece, out)
+            && m_sink(out);
+        plaintext = plaintext.subspan(piece.size());
+    }
+    return m_ok;
+}
+
+bool NoteContainerWriting::Finish()
+{
+    std::array<std::uint8_t, kGcmTagSize> tag{};
+    m_ok = m_ok && m_cipher->FinishEncryption(tag) == AesGcmStatus::Ok && m_sink(tag);
+    return m_ok;
+}

@@ -1,0 +1,98 @@
+// Notes longer than the pieces they are read in: characters cut by a piece's end, and faults
+// that show only after most of the plaintext was decrypted.
+#include "CliTesting.h"
+
+#include "crypto/NoteContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+const std::u16string kPassword16 = FromUtf8(kPassword);
+
+// About 300 KB of three- and four-byte characters, so that pieces end inside characters.
+std::string LargeText()
+{
+    std::string text;
+    for (int line = 0; text.size() < 300000; ++line)
+        text += "日本語のメモ😀 " + std::to_string(line) + "\r\n";
+    return text;
+}
+
+std::string Sealed(const std::string& plaintext)
+{
+    std::vector<std::uint8_t> container;
+    EXPECT_TRUE(EncryptNoteUtf8(Bytes(plaintext), kPassword16, container));
+    return {container.begin(), container.end()};
+}
+
+TEST(CliLargeNotes, DecryptVerifyAndPasswdKeepTheTextWhole)
+{
+    CliFolder folder;
+    const std::string text = LargeText();
+    const std::string note = folder / "large.enc";
+    WriteFile(note, Sealed(text));
+
+    const CliRun toOutput = RunCli({"decrypt", "--password-file", folder.passwordFile, note});
+    EXPECT_EQ(toOutput.exitCode, 0) << toOutput.err;
+    EXPECT_TRUE(toOutput.out == text);
+    ASSERT_EQ(RunCli({"decrypt", "--password-file", folder.passwordFile, "-o", folder / "out.txt", note}).exitCode, 0);
+    EXPECT_TRUE(ReadFile(folder / "out.txt") == text);
+    EXPECT_EQ(RunCli({"verify", "--password-file", folder.passwordFile, note}).out, note + ": OK\n");
+
+    // Standard input that is a file is read where the password line left it.
+    WriteFile(folder / "input", kPassword + "\n" + ReadFile(note));
+    const std::string fromInput = std::string(SORIKAI_CLI) + " decrypt --password-fd 0 -o '" + folder / "in.txt"
+        + "' - < '" + folder / "input" + "'";
+    EXPECT_EQ(std::system(fromInput.c_str()), 0);
+    EXPECT_TRUE(ReadFile(folder / "in.txt") == text);
+
+    WriteFile(folder / "new", "新しい\n");
+    const CliRun passwd =
+        RunCli({"passwd", "--password-file", folder.passwordFile, "--new-password-file", folder / "new", note});
+    ASSERT_EQ(passwd.exitCode, 0) << passwd.err;
+    std::u16string opened;
+    ASSERT_TRUE(DecryptNote(Bytes(ReadFile(note)), u"新しい", opened));
+    EXPECT_TRUE(opened == FromUtf8(text));
+}
+
+// The tag and the UTF-8 are checked over the whole note before any of it is written.
+TEST(CliLargeNotes, AFaultAtTheEndWritesNothing)
+{
+    const std::string text = LargeText();
+    std::string damagedTag = Sealed(text);
+    damagedTag.back() = static_cast<char>(damagedTag.back() ^ 1);
+    struct Case {
+        const char* name;
+        std::string note;
+    };
+    const std::vector<Case> cases{
+        {"tag", damagedTag},
+        {"cut character at the end", Sealed(text + "\xE6\x97")},
+        {"stray byte far in", Sealed(text.substr(0, 200000) + "\xFF" + text.substr(200000))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        const std::string note = folder / "large.enc";
+        WriteFile(note, c.note);
+
+        const CliRun toOutput = RunCli({"decrypt", "--password-file", folder.passwordFile, note});
+        EXPECT_EQ(toOutput.exitCode, 1);
+        EXPECT_EQ(toOutput.out.size(), 0u);
+        EXPECT_EQ(RunCli({"decrypt", "--password-file", folder.passwordFile, "-o", folder / "out.txt", note}).exitCode,
+                  1);
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.txt"));
+        EXPECT_EQ(RunCli({"verify", "--password-file", folder.passwordFile, note}).exitCode, 1);
+        EXPECT_EQ(RunCli({"passwd", "--password-file", folder.passwordFile, "--new-password-file",
+                          folder.passwordFile, note})
+                      .exitCode,
+                  1);
+        EXPECT_TRUE(ReadFile(note) == c.note);
+    }
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+#include "GuiTesting.h"
+#include "ModalScript.h"
+
+#include "app/ToolkitSetUp.h"
+#include "crypto/NoteContainer.h"
+#include "editor/view/TextEditor.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kSaved = QStringLiteral("暗号化して保存しました。");
+const QString kConfirmNew = QStringLiteral("このメモを開いたときと違うパスワードが入力されました。\n"
+                                           "新しいパスワードにする場合は、確認のためもう一度入力してください。");
+const QString kDiffer = QStringLiteral("入力したパスワードが一致しません。\n保存していません。");
+const QString kEnterPassword = QStringLiteral("パスワードを入力してください。");
+
+QString ChangedQuestion(const QString& path)
+{
+    return QStringLiteral("%1\nこのファイルは、開いた後か保存した後に、ほかのプログラムによって変更されています。\n"
+                          "上書きして保存しますか？")
+        .arg(path);
+}
+
+// The text the note at path holds under password, or nothing when it does not open.
+std::optional<QString> Decrypted(const QString& path, const QString& password)
+{
+    const QByteArray bytes = ReadBytes(path);
+    std::u16string text;
+    if (!DecryptNote(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()),
+                     password.toStdU16String(), text))
+        return std::nullopt;
+    return QString::fromStdU16String(text);
+}
+
+// Types at the end of the note.
+void Append(MainWindow& w, const QString& text)
+{
+    const int end = int(w.edit()->text().size());
+    w.edit()->setSelection(end, end);
+    TypeText(w.edit(), text);
+}
+
+// Answers the question whether to replace a changed file, after checking that No is the default.
+ModalScript::Step AnswerChanged(QMessageBox::StandardButton button)
+{
+    return [button](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box != nullptr);
+        QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+        QVERIFY(box->button(QMessageBox::Cancel) == nullptr);
+        ModalScript::Press(button)(widget);
+    };
+}
+
+// Another program's save of the note: a new file under the name, as editors and sync tools write.
+void SaveElsewhere(const QString& path, const QString& text)
+{
+    const QString other = path + QStringLiteral(".other");
+    WriteBytes(other, NoteBytes(text, QStringLiteral("sakura2026")));
+    QFile::remove(path);
+    QVERIFY(QFile::rename(other, path));
+}
+
+} // namespace
+
+// Saving a note back onto the .enc file it came from.
+class TestResavingANote : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetUpToolkit(); }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_path = m_dir->filePath(QStringLiteral("a.enc"));
+        WriteBytes(m_path, NoteBytes(QStringLiteral("old text"), QStringLiteral("sakura2026")));
+    }
+
+    // A password other than the note's is typed twice; the same one once.
+    void aChangedPasswordIsTypedTwice_data()
+    {
+        QTest::addColumn<QStringList>("entries"); // typed in turn; "-" cancels the dialog
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("savedUnder"); // empty when nothing is saved
+        QTest::newRow("same password") << QStringList{"sakura2026"} << QStringList{kSaved} << "sakura2026";
+        QTest::newRow("new password, confirmed") << QStringList{"sakura2027", "sakura2027"} << QStringList{kConfirmNew, kSaved}
+                                                 << "sakura2027";
+        QTest::newRow("new password, second differs") << QStringList{"sakura2027", "sakura2028"} << QStringList{kConfirmNew, kDiffer}
+                                                      << "";
+        QTest::newRow("new password, second cancelled") << QStringList{"sakura2027", "-"} << QStringList{kConfirmNew} << "";
+        QTest::newRow("empty password") << QStringList{""} << QStringList{kEnterPassword} << "";
+    }
+
+    void aChangedPasswordIsTypedTwice()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, savedUnder);
+        MainWindow w;
+        OpenNote(w);
+        Append(w, QStringLiteral(" edited"));
+        const QByteArray before = ReadBytes(m_path);
+
+        ModalScript script;
+        script.Then(ModalScript::TypePassword(entries.takeFirst()));
+        for (qsizetype i = 0; i < messages.size(); ++i) {
+            script.Then(ModalScript::Press(QMessageBox::Ok));
+            if (!entries.isEmpty()) {
+                const QString entry = entries.takeFirst();
+                script.Then(entry == QStringLiteral("-") ? ModalScript::Cancel() : ModalScript::TypePassword(entry));
+            }
+        }
+        TriggerAction(w.dlg, "actionFileEncryptSave");
+        VERIFY_SCRIPT(script);
+        QStringList shown;
+        for (const QString& line : script.Log())
+            if (line.startsWith(QStringLiteral("QMessageBox")))
+                shown.append(line.section(QStringLiteral(": "), 2, -1));
+        QCOMPARE(shown, messages);
+
+        if (savedUnder.isEmpty()) {
+            QCOMPARE(ReadBytes(m_path), before);
+            QVERIFY(w.dlg.m_bModified);
+            QCOMPARE(w.edit()->text(), QStringLiteral("old text edited"));
+            return;
+        }
+        QCOMPARE(Decrypted(m_path, savedUnder), std::optional(QStringLiteral("old text edited")));
+        QVERIFY(!w.dlg.m_bModified);
+        // The password just saved is the note's now: it is typed once at the next save.
+        ModalScript again;
+        again.Then(ModalScript::TypePassword(savedUnder)).Then(ModalScript::Press(QMessageBox::Ok));
+        TriggerAction(w.dlg, "actionFileEncryptSave");
+        VERIFY_SCRIPT(again);
+        QVERIFY(again.Log().last().endsWith(kSaved));
+    }
+
+    // A note's first encryption takes one entry, but not an empty one.
+    void aFirstEncryptionRefusesOnlyAnEmptyPassword()
+    {
+        MainWindow w;
+        TypeText(w.edit(), QStringLiteral("new note"));
+        ModalScript empty;
+        empty.Then(ModalScript::TypePassword(QString())).Then(ModalScript::Press(QMessageBox::Ok));
+        TriggerAction(w.dlg, "actionFileEncryptSave");
+        VERIFY_SCRIPT(empty);
+        QVERIFY(empty.Log().last().endsWith(kEnterPassword));
+        QVERIFY(w.dlg.m_bModified);
+
+        // A note of another file, New, and then its first encryption: nothing of the old
+        // note's password is asked for.
+        OpenNote(w, QMessageBox::No);
+        w.dlg.OnFileNew();
+        TypeText(w.edit(), QStringLiteral("new note"));
+        const QString path = m_dir->filePath(QStringLiteral("b.enc"));
+        ModalScript once;
+        once.Then(ModalScript::TypePassword(QStringLiteral("other"))).Then(ModalScript::ChooseFile(path)).Then(ModalScript::Press(QMessageBox::Ok));
+        TriggerAction(w.dlg, "actionFileEncryptSave");
+        VERIFY_SCRIPT(once);
+        QCOMPARE(Decrypted(path, QStringLiteral("other")), std::optional(QStringLiteral("new note")));
+    }
+
+    // The file was saved by something else since it was opened: asked first, No by default.
+    void aFileChangedSinceItWasOpenedIsNotReplacedUnasked_data()
+    {
+        QTest::addColumn<QString>("change"); // "rewritten", "replaced", "vanished", "during the password"
+        QTest::addColumn<int>("answer");     // to the question, when it comes
+        for (const char* change : {"rewritten", "replaced", "during the password"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, No").arg(QLatin1String(change)))) << change << int(QMessageBox::No);
+            QTest::newRow(qPrintable(QStringLiteral("%1, Yes").arg(QLatin1String(change)))) << change << int(QMessageBox::Yes);
+        }
+        QTest::newRow("vanished") << "vanished" << int(QMessageBox::Yes);
+    }
+
+    void aFileChangedSinceItWasOpenedIsNotReplacedUnasked()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        MainWindow w;
+        OpenNote(w);
+        Append(w, QStringLiteral(" mine"));
+        if (change == QStringLiteral("rewritten"))
+            WriteBytes(m_path, NoteBytes(QStringLiteral("the other window's"), QStringLiteral("sakura2026")));
+        else if (change == QStringLiteral("replaced"))
+            SaveElsewhere(m_path, QStringLiteral("the other window's"));
+        else if (change == QStringLiteral("vanished"))
+            QVERIFY(QFile::remove(m_path));
+        const bool asked = change != QStringLiteral("vanished");
+        const bool during = change == QStringLiteral("during the password");
+        const bool yes = answer == QMessageBox::Yes;
+
+        ModalScript script;
+        if (asked && !during)
+            script.Then(AnswerChanged(QMessageBox::StandardButton(answer)));
+        if (!asked || yes || during) {
+            script.Then([this, during](QWidget* dialog) {
+                // Saved by the other window while this one waits for the password.
+                if (during)
+                    SaveElsewhere(m_path, QStringLiteral("the other window's"));
+                ModalScript::TypePassword(QStringLiteral("sakura2026"))(dialog);
+            });
+        }
+        if (during)
+            script.Then(AnswerChanged(QMessageBox::StandardButton(answer)));
+        if (!asked || yes)
+            script.Then(ModalScript::Press(QMessageBox::Ok));
+        TriggerAction(w.dlg, "actionFileEncryptSave");
+        VERIFY_SCRIPT(script);
+
+        if (asked) {
+            const QString question = ChangedQuestion(m_path);
+            QVERIFY2(script.Log().filter(QStringLiteral("QMessageBox")).first().endsWith(question), qPrintable(script.Log().join(" | ")));
+        }
+        const QString kept = yes ? QStringLiteral("old text mine") : QStringLiteral("the other window's");
+        QCOMPARE(Decrypted(m_path, QStringLiteral("sakura2026")), std::optional(kept));
+        QCOMPARE(w.dlg.m_bModified, !yes);
+        QCOMPARE(w.edit()->text(), QStringLiteral("old text mine"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.enc")});
+    }
+
+    // The save from the question on leaving asks the same, and No keeps the window open.
+    void theSaveOnLeavingAsksTooAndNoKeepsTheWindow()
+    {
+        MainWindow w;
+        OpenNote(w);
+        Append(w, QStringLiteral(" mine"));
+        SaveElsewhere(m_path, QStringLiteral("the other window's"));
+        ModalScript script;
+        script.Then(ModalScript::Press(QMessageBox::Yes)).Then(AnswerChanged(QMessageBox::No));
+        TriggerAction(w.dlg, "actionFileExit");
+        VERIFY_SCRIPT(script);
+        QVERIFY(w.dlg.isVisible());
+        QVERIFY(w.dlg.m_bModified);
+        QCOMPARE(Decrypted(m_path, QStringLiteral("sakura2026")), std::optional(QStringLiteral("the other window's")));
+    }
+
+private:
+    // Opens a.enc under its password, answering the question about unsaved text when it comes.
+    void OpenNote(MainWindow& w, std::optional<QMessageBox::StandardButton> unsaved = std::nullopt)
+    {
+        ModalScript script;
+        if (unsaved)
+            script.Then(ModalScript::Press(*unsaved));
+        script.Then(ModalScript::ChooseFile(m_path)).Then(ModalScript::TypePassword(QStringLiteral("sakura2026")));
+        TriggerAction(w.dlg, "actionFileOpen");
+        VERIFY_SCRIPT(script);
+        QCOMPARE(w.edit()->text(), QStringLiteral("old text"));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+QTEST_MAIN(TestResavingANote)
+#include "tst_resaving_a_note.moc"
