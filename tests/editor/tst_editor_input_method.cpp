@@ -1,6 +1,8 @@
 #include "EditorTesting.h"
 
 #include <QInputMethodEvent>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestEditorInputMethod : public QObject {
@@ -47,6 +49,38 @@ private slots:
         QCOMPARE(edit.textLength(), 10);
     }
 
+    // Fcitx 5 lands nothing when asked to: a click lands the reading where it is shown, then
+    // moves the caret; the engine's copy of it, if it comes, is dropped, and the next reading
+    // starts at the click.
+    void aClickLandsTheReadingWhereItIsBeforeTheCaretMoves()
+    {
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("abcdefgh"));
+        edit.setSelection(4, 4);
+        SendInputMethod(&edit, QStringLiteral("あいう"), QString());
+        const QPoint pastTheEnd = CharacterCentre(edit, 8) + QPoint(20, 0);
+        QSignalSpy changed(&edit, &TextEditor::changed);
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, pastTheEnd);
+        QCOMPARE(edit.text(), QStringLiteral("abcdあいうefgh"));
+        QCOMPARE(edit.caret(), 11);
+        QCOMPARE(changed.count(), 1);
+        SendInputMethod(&edit, QString(), QStringLiteral("あいう"));
+        SendInputMethod(&edit, QStringLiteral("ねこ"), QString());
+        SendInputMethod(&edit, QString(), QStringLiteral("猫"));
+        QCOMPARE(edit.text(), QStringLiteral("abcdあいうefgh猫"));
+        edit.undo();
+        QCOMPARE(edit.text(), QStringLiteral("abcdあいうefgh"));
+
+        // So does a drop of text, which lands after the line's end.
+        edit.setSelection(4, 4);
+        SendInputMethod(&edit, QStringLiteral("そら"), QString());
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("+"));
+        Drop(&edit, &dropped);
+        QCOMPARE(edit.text(), QStringLiteral("abcdそらあいうefgh+"));
+    }
+
     void aReadingOverASelectionTakesItsPlace()
     {
         ShownEditor field;
@@ -70,6 +104,38 @@ private slots:
         SendInputMethod(&edit, QStringLiteral("にほんご"), QString());
         SendInputMethod(&edit, QString(), QStringLiteral("日本語"));
         QCOMPARE(edit.text(), QStringLiteral("今日は日本語で"));
+    }
+
+    // From the reading's start to its commit, one undo step and one change notice; none when
+    // the same text lands (a reconversion confirmed unchanged, or cancelled).
+    void aReadingOverASelectionIsOneEditOrNone_data()
+    {
+        QTest::addColumn<QString>("landed");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("converted") << QStringLiteral("二本後") << 1;
+        QTest::newRow("confirmed unchanged") << QStringLiteral("日本語") << 0;
+    }
+
+    void aReadingOverASelectionIsOneEditOrNone()
+    {
+        QFETCH(QString, landed);
+        QFETCH(int, changes);
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("今日は日本語で"));
+        TypeText(&edit, QStringLiteral("#"));
+        QSignalSpy changed(&edit, &TextEditor::changed);
+        edit.setSelection(4, 7);
+        SendInputMethod(&edit, QStringLiteral("にほんご"), QString());
+        SendInputMethod(&edit, landed, QString());
+        QCOMPARE(changed.count(), 0);
+        SendInputMethod(&edit, QString(), landed);
+        QCOMPARE(edit.text(), QStringLiteral("#今日は") + landed + QStringLiteral("で"));
+        QCOMPARE(changed.count(), changes);
+        // The first undo goes back to before the reading when it changed something, else
+        // straight to before the typing.
+        edit.undo();
+        QCOMPARE(edit.text(), changes ? QStringLiteral("#今日は日本語で") : QStringLiteral("今日は日本語で"));
     }
 };
 

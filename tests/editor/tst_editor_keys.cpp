@@ -74,7 +74,7 @@ private slots:
         }
     }
 
-    void backspaceTakesTheLastMarkButSymbolsWhole_data()
+    void backspaceTakesOneCodePointButSymbolsWhole_data()
     {
         QTest::addColumn<QString>("cluster");
         QTest::addColumn<QString>("left");
@@ -82,16 +82,23 @@ private slots:
         QTest::newRow("two marks") << QStringLiteral("e\u0323\u0302") << QStringLiteral("e\u0323");
         QTest::newRow("voiced mark on kana") << QStringLiteral("か\u3099") << QStringLiteral("か");
         QTest::newRow("mark outside the BMP") << QStringLiteral("a\U0001D165") << QStringLiteral("a");
+        QTest::newRow("Devanagari conjunct") << QStringLiteral("स्त") << QStringLiteral("स्");
+        QTest::newRow("Devanagari vowel sign") << QStringLiteral("कि") << QStringLiteral("क");
+        QTest::newRow("conjoining jamo") << QStringLiteral("\u1100\u1161\u11A8") << QStringLiteral("\u1100\u1161");
+        QTest::newRow("Thai tone mark") << QStringLiteral("ก\u0E49") << QStringLiteral("ก");
         QTest::newRow("emoji presentation") << QStringLiteral("❤\uFE0F") << QString();
         QTest::newRow("text presentation") << QStringLiteral("☺\uFE0E") << QString();
         QTest::newRow("ideographic variation") << QStringLiteral("葛\U000E0100") << QString();
         QTest::newRow("keycap") << QStringLiteral("1\uFE0F\u20E3") << QString();
+        QTest::newRow("keycap without selector") << QStringLiteral("#\u20E3") << QString();
         QTest::newRow("flag") << QStringLiteral("🇯🇵") << QString();
+        QTest::newRow("subdivision flag") << QStringLiteral("🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F") << QString();
         QTest::newRow("skin tone") << QStringLiteral("👍🏽") << QString();
         QTest::newRow("family") << QStringLiteral("👨‍👩‍👧") << QString();
+        QTest::newRow("CR LF") << QStringLiteral("\r\n") << QString();
     }
 
-    void backspaceTakesTheLastMarkButSymbolsWhole()
+    void backspaceTakesOneCodePointButSymbolsWhole()
     {
         QFETCH(QString, cluster);
         QFETCH(QString, left);

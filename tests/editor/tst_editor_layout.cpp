@@ -6,6 +6,8 @@
 #include <QTextLine>
 #include <QTest>
 
+#include <climits>
+
 namespace {
 
 // The edited field draws and places every position as a field given its text anew does.
@@ -210,6 +212,43 @@ private slots:
             shownUpTo = RightShown(edit);
         }
         QCOMPARE(shownUpTo, line.size());
+    }
+
+    // A line wider than a scroll bar's int range in pixels: the bar counts in steps of a few
+    // pixels, and every part of the line is still shown.
+    void aLineWiderThanTheBarsRangeIsShownToItsEnd()
+    {
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        QFont huge = edit->font();
+        huge.setPixelSize(4000);
+        edit->setFont(huge);
+        const QString line = QString(600'000, QChar(u'あ')) + QStringLiteral("END");
+        QVERIFY(QFontMetricsF(huge).horizontalAdvance(QChar(u'あ')) * 600'000 > 2 * (INT_MAX / 2));
+        edit->setText(line + QStringLiteral("\nshort"));
+        // A line is taller than the field here: whether the caret's x is shown is what counts.
+        const auto shownSideways = [edit](int pos) {
+            const int x = edit->characterRect(pos).left();
+            return x >= edit->viewport()->geometry().left() && x <= edit->viewport()->geometry().right();
+        };
+        Key(edit, Qt::Key_End, Qt::ControlModifier);
+        Key(edit, Qt::Key_Up);
+        Key(edit, Qt::Key_End);
+        Paint(edit);
+        QCOMPARE(edit->caret(), line.size());
+        QVERIFY(shownSideways(line.size()));
+        QCOMPARE(RightShown(edit), line.size());
+        // A caret moved far into the line, and back to its start.
+        edit->setSelection(line.size() / 3, line.size() / 3);
+        QVERIFY(shownSideways(line.size() / 3));
+        Key(edit, Qt::Key_Home);
+        QCOMPARE(edit->horizontalScrollBar()->value(), 0);
+        QCOMPARE(LeftShown(edit), 0);
+        // The bar at its end shows the line's end.
+        QScrollBar* bar = edit->horizontalScrollBar();
+        bar->setValue(bar->maximum());
+        Paint(edit);
+        QCOMPARE(RightShown(edit), line.size());
     }
 };
 

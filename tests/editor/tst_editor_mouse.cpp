@@ -1,11 +1,13 @@
 #include "EditorTesting.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -123,6 +125,35 @@ private slots:
         const int released = vertical->value();
         QTest::qWait(200);
         QCOMPARE(vertical->value(), released);
+    }
+
+    // Runs on a display whose drags run (X11); the offscreen platform ends every drag at once.
+    void aMoveByDragAndDropIsOneEditOneChange()
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            QSKIP("drags do not run on this platform (run under X11)");
+        ShownEditor shown;
+        TextEditor& edit = *shown.edit();
+        edit.setText(QStringLiteral("one two three"));
+        edit.setSelection(4, 8);
+        QVERIFY(QTest::qWaitForWindowExposed(edit.window()));
+        QSignalSpy changed(&edit, &TextEditor::changed);
+        QWidget* view = edit.viewport();
+        const QPoint from = CharacterCentre(edit, 5);
+        const QPoint to = CharacterCentre(edit, 13) + QPoint(10, 0);
+        // The drag runs its own loop: the pointer moves and lets go from within it.
+        QTimer::singleShot(100, view, [view, to] { QTest::mouseMove(view, to - QPoint(20, 0)); });
+        QTimer::singleShot(200, view, [view, to] { QTest::mouseMove(view, to); });
+        QTimer::singleShot(300, view, [view, to] { QTest::mouseRelease(view, Qt::LeftButton, {}, to); });
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, from + QPoint(QApplication::startDragDistance() + 5, 0));
+        QTRY_COMPARE(edit.text(), QStringLiteral("one threetwo "));
+        QCOMPARE(changed.count(), 1);
+        edit.undo();
+        QCOMPARE(edit.text(), QStringLiteral("one two three"));
+        QCOMPARE(changed.count(), 2);
+        edit.redo();
+        QCOMPARE(edit.text(), QStringLiteral("one threetwo "));
     }
 
     void aDragHeldBesideALongLineScrollsSideways()

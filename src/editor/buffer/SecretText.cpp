@@ -67,6 +67,13 @@ void SecretText::Append(std::u16string_view text)
     m_text = std::move(grown);
 }
 
+void SecretText::Truncate(std::size_t size) noexcept
+{
+    assert(size <= m_text.size());
+    WipeUnits(m_text.data() + size, m_text.size() - size);
+    m_text.resize(size);
+}
+
 void SecretText::Clear() noexcept
 {
     // The small buffer inside the object may hold units past size() from earlier contents.

@@ -27,6 +27,8 @@ public:
     void GrowInPlace(std::size_t size);
     // Appends text; when it does not fit, the text moves to a new block and the old one is wiped.
     void Append(std::u16string_view text);
+    // Shortens the text in place; the units cut off are wiped.
+    void Truncate(std::size_t size) noexcept;
     // Wipes the text and frees its memory.
     void Clear() noexcept;
 

@@ -58,14 +58,21 @@ struct TextBuffer::Impl {
                 {static_cast<Pos>(from), static_cast<Pos>(to - from), static_cast<Pos>(added.size())}});
     }
 
-    // Puts back one side of a history step where the other side is now.
-    Change Restore(std::size_t position, const SecretText& current, const SecretText& restored)
+    void UndoStep(const EditHistory::Step& step)
     {
-        // Typing over a selection with the same units makes a step that changes nothing: no
-        // edit to report.
-        if (current.view() != restored.view())
-            Apply(position, position + current.size(), restored.view());
-        return {static_cast<Pos>(position), static_cast<Pos>(current.size()), static_cast<Pos>(restored.size())};
+        for (auto part = step.parts.rbegin(); part != step.parts.rend(); ++part)
+            Apply(part->position, part->position + part->added.size(), part->removed.view());
+    }
+
+    void RedoStep(const EditHistory::Step& step)
+    {
+        for (const EditHistory::Part& part : step.parts)
+            Apply(part.position, part.position + part.removed.size(), part.added.view());
+    }
+
+    static Change ToChange(const EditHistory::Span& span)
+    {
+        return {static_cast<Pos>(span.position), static_cast<Pos>(span.removed), static_cast<Pos>(span.added)};
     }
 
     SecretText CopyOut(std::size_t from, std::size_t to) const
@@ -180,7 +187,8 @@ std::optional<TextBuffer::Change> TextBuffer::Undo()
     if (!CanUndo())
         return std::nullopt;
     const EditHistory::Step& step = m_impl->history.NextUndo();
-    const Change change = m_impl->Restore(step.position, step.added, step.removed);
+    const Change change = Impl::ToChange(EditHistory::UndoSpan(step));
+    m_impl->UndoStep(step);
     m_impl->history.Undone();
     return change;
 }
@@ -190,7 +198,8 @@ std::optional<TextBuffer::Change> TextBuffer::Redo()
     if (!CanRedo())
         return std::nullopt;
     const EditHistory::Step& step = m_impl->history.NextRedo();
-    const Change change = m_impl->Restore(step.position, step.removed, step.added);
+    const Change change = Impl::ToChange(EditHistory::RedoSpan(step));
+    m_impl->RedoStep(step);
     m_impl->history.Redone();
     return change;
 }
@@ -199,16 +208,24 @@ std::optional<TextBuffer::Change> TextBuffer::NextUndo() const
 {
     if (!CanUndo())
         return std::nullopt;
-    const EditHistory::Step& step = m_impl->history.NextUndo();
-    return Change{static_cast<Pos>(step.position), static_cast<Pos>(step.added.size()), static_cast<Pos>(step.removed.size())};
+    return Impl::ToChange(EditHistory::UndoSpan(m_impl->history.NextUndo()));
 }
 
 std::optional<TextBuffer::Change> TextBuffer::NextRedo() const
 {
     if (!CanRedo())
         return std::nullopt;
-    const EditHistory::Step& step = m_impl->history.NextRedo();
-    return Change{static_cast<Pos>(step.position), static_cast<Pos>(step.removed.size()), static_cast<Pos>(step.added.size())};
+    return Impl::ToChange(EditHistory::RedoSpan(m_impl->history.NextRedo()));
+}
+
+void TextBuffer::BeginGroup()
+{
+    m_impl->history.BeginGroup();
+}
+
+bool TextBuffer::EndGroup()
+{
+    return m_impl->history.EndGroup();
 }
 
 void TextBuffer::CloseUndoStep()

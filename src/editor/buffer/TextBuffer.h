@@ -21,7 +21,8 @@ public:
     using Pos = std::int64_t;
     using Line = std::int64_t;
 
-    // One step of the history, as the view needs it to place the caret and repaint.
+    // One step of the history as one replacement, as the view needs it to place the caret and
+    // tell a screen reader: a step of edits in several places covers the text between them.
     struct Change {
         Pos position = 0;
         Pos removed = 0;  // units removed at position
@@ -68,8 +69,16 @@ public:
     Pos LongestLineLength() const;
 
     // Replaces [from, to) with text. Returns false and records nothing when that leaves the
-    // text as it was (the same units put back), true when the text changed.
+    // text as it was (the same units put back), true when the text changed. Typing that puts
+    // back what the step it joins took leaves no step.
     bool Replace(Pos from, Pos to, std::u16string_view text, EditKind kind = EditKind::Other);
+
+    // The edits between BeginGroup and EndGroup are one undo step, whatever their kinds and
+    // places (a move by drag and drop, a reading that replaced a selection). Groups nest; the
+    // outermost makes the step. EndGroup says whether the group left a step: edits that undo
+    // each other in one place leave none. No undo or redo while a group is open.
+    void BeginGroup();
+    bool EndGroup();
 
     bool CanUndo() const;
     bool CanRedo() const;

@@ -27,11 +27,13 @@ bool StaleCommitFilter::IsStale(const QInputMethodEvent& event, const QString& s
     const bool repeat = shownPreedit.isEmpty() && event.replacementLength() == 0
                      && ((!m_cancelled.isEmpty() && commit == m_cancelled) || (m_requestLanded && commit == m_requested));
     m_cancelled.clear();
-    // The first commit of a requested reading lands; a second one, with no reading shown
-    // between them, is the engine repeating it.
-    m_requestLanded = !repeat && !m_requested.isEmpty() && commit == m_requested && !m_requestLanded;
-    if (!m_requestLanded)
-        m_requested.clear();
+    // The first commit of a requested reading lands; later ones, with no reading shown
+    // between them, are the client or the engine repeating it.
+    if (!repeat) {
+        m_requestLanded = !m_requested.isEmpty() && commit == m_requested;
+        if (!m_requestLanded)
+            m_requested.clear();
+    }
     return repeat;
 }
 

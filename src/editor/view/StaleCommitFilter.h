@@ -11,11 +11,14 @@ namespace view {
 // on (a menu or dialog opens) or on a click, however much later; it is remembered until the
 // input method shows a new reading. A reading the field asked to land (a click elsewhere) is
 // committed by some twice: from the client's copy, then again by the engine after the reset
-// that follows, where the caret now is.
+// that follows, where the caret now is. Once it landed, the same text committed again before a
+// new reading shows only repeats it.
 class StaleCommitFilter {
 public:
     // Called just before the field asks the input method to land the reading it shows.
     void CommitRequested(const QString& shownPreedit);
+    // Called when the field landed that reading itself, the input method having landed nothing.
+    void RequestLandedByField() { m_requestLanded = !m_requested.isEmpty(); }
     // Called for every input-method event before it is applied, with the preedit shown so far.
     // True when the event's commit is a reading coming back and must be dropped.
     bool IsStale(const QInputMethodEvent& event, const QString& shownPreedit);

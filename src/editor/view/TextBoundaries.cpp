@@ -188,6 +188,27 @@ private:
     UText* m_utext = nullptr;
 };
 
+char32_t CodePointAt(const TextBuffer& buffer, Pos pos, Pos end)
+{
+    const char16_t unit = buffer.At(pos);
+    if (QChar::isHighSurrogate(unit) && pos + 1 < end && QChar::isLowSurrogate(buffer.At(pos + 1)))
+        return QChar::surrogateToUcs4(unit, buffer.At(pos + 1));
+    return unit;
+}
+
+// Whether [from, to) holds a code point that makes its cluster one symbol.
+bool IsSymbolCluster(const TextBuffer& buffer, Pos from, Pos to)
+{
+    for (Pos pos = from; pos < to;) {
+        const char32_t c = CodePointAt(buffer, pos, to);
+        if (u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC) || u_hasBinaryProperty(c, UCHAR_REGIONAL_INDICATOR)
+            || u_hasBinaryProperty(c, UCHAR_VARIATION_SELECTOR) || c == 0x20E3 /* combining enclosing keycap */)
+            return true;
+        pos += c > 0xFFFF ? 2 : 1;
+    }
+    return false;
+}
+
 std::pair<Pos, Pos> LineBreakAfter(const TextBuffer& buffer, TextBuffer::Line line)
 {
     return {buffer.LineEnd(line), buffer.LineStart(line + 1)};
@@ -197,6 +218,15 @@ std::pair<Pos, Pos> LineBreakAfter(const TextBuffer& buffer, TextBuffer::Line li
 
 Pos NextGrapheme(const TextBuffer& buffer, Pos pos) { return Move(buffer, pos, true, QTextLayout::SkipCharacters); }
 Pos PreviousGrapheme(const TextBuffer& buffer, Pos pos) { return Move(buffer, pos, false, QTextLayout::SkipCharacters); }
+
+Pos BackspaceStart(const TextBuffer& buffer, Pos pos)
+{
+    const Pos cluster = PreviousGrapheme(buffer, pos);
+    if (pos - cluster < 2 || buffer.LineOf(cluster) != buffer.LineOf(pos) || IsSymbolCluster(buffer, cluster, pos))
+        return cluster;
+    const bool pair = QChar::isLowSurrogate(buffer.At(pos - 1)) && pos - 2 >= cluster && QChar::isHighSurrogate(buffer.At(pos - 2));
+    return pos - (pair ? 2 : 1);
+}
 
 Pos NextWordStart(const TextBuffer& buffer, Pos pos)
 {

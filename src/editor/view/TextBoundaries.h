@@ -14,6 +14,12 @@ using Pos = TextBuffer::Pos;
 
 Pos NextGrapheme(const TextBuffer& buffer, Pos pos);
 Pos PreviousGrapheme(const TextBuffer& buffer, Pos pos);
+// Where Backspace before pos starts deleting: the last code point of the cluster before pos, so
+// that a typist mends the last keystroke of a syllable (Devanagari, conjoining jamo, a letter
+// with marks), as the toolkit's own fields do; but a cluster that is one symbol (an emoji with
+// its modifiers and joiners, a flag, a keycap, anything with a variation selector) and a line
+// break go whole.
+Pos BackspaceStart(const TextBuffer& buffer, Pos pos);
 // Word moves stop at the start of each word or punctuation mark (never inside spaces) and at
 // the line's end.
 Pos NextWordStart(const TextBuffer& buffer, Pos pos);

@@ -211,7 +211,21 @@ void TextEditor::afterEdit()
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
-    emit changed();
+    if (m_editGroupDepth == 0)
+        emit changed();
+}
+
+void TextEditor::beginEditGroup()
+{
+    ++m_editGroupDepth;
+    m_buffer.BeginGroup();
+}
+
+void TextEditor::endEditGroup()
+{
+    const bool changedText = m_buffer.EndGroup();
+    if (--m_editGroupDepth == 0 && changedText)
+        emit changed();
 }
 
 void TextEditor::undo()

@@ -2,6 +2,7 @@
 
 #include "editor/buffer/TextBuffer.h"
 #include "editor/view/LineLayouts.h"
+#include "editor/view/SidewaysSteps.h"
 #include "editor/view/StaleCommitFilter.h"
 
 #include <QAbstractScrollArea>
@@ -106,6 +107,10 @@ protected:
 
 private:
     void textReplaced(Pos oldLength);
+    // The edits between these are one undo step and one change notice, and none at all when
+    // they leave the text as it was. They nest.
+    void beginEditGroup();
+    void endEditGroup();
     // Moves the caret (and the anchor unless keepAnchor), ends the typing undo step and shows it.
     void moveCaret(Pos pos, bool keepAnchor);
     // The order in which a screen reader hears of a new caret and selection.
@@ -145,18 +150,27 @@ private:
     int visibleLineCount() const;
     int lineTop(TextBuffer::Line line) const;
     qreal contentX(qreal viewportX) const;
+    // The sideways offset in pixels, whatever the bar's steps are.
+    qreal scrollX() const;
+    void setScrollX(qreal x);
     void updateScrollRanges();
     // Measures long lines a little at a time, on a zero timer, until their widths are exact.
     void measureLongLines();
     void restartBlink();
     void updateCaretLine();
     void clearPreedit();
+    // Before the caret moves by the mouse: the reading shown lands where it is, so that it never
+    // travels with the caret.
+    void landReading();
+    // Ends the group of a reading that replaced a selection, if one is open.
+    void endReadingGroup();
     // The stretch of the caret's line that the input method sees.
     std::pair<Pos, Pos> surroundingWindow() const;
 
     TextBuffer m_buffer;
     // A cache: finding where a position is drawn lays its line out.
     mutable view::LineLayouts m_layouts;
+    view::SidewaysSteps m_sidewaysSteps;
     view::StaleCommitFilter m_staleCommit;
     QString m_lineBreak;
     Pos m_caret = 0;
@@ -164,6 +178,8 @@ private:
     qreal m_desiredX = -1;  // x kept by Up/Down/PageUp/PageDown across short lines
     QString m_preedit;
     int m_preeditCursor = 0;
+    int m_editGroupDepth = 0;
+    bool m_readingReplacesSelection = false;  // a group is open until the reading goes
     bool m_caretShown = true;
     QBasicTimer m_blinkTimer;
     QBasicTimer m_measureTimer;

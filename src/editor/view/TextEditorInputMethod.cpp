@@ -3,9 +3,12 @@
 #include "editor/view/QStringUnits.h"
 #include "editor/view/DisplayText.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QTextCharFormat>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -16,12 +19,35 @@ constexpr TextBuffer::Pos kSurroundingReach = 500;
 
 void TextEditor::clearPreedit()
 {
+    endReadingGroup();
     if (m_preedit.isEmpty())
         return;
     WipeString(m_preedit);
     m_preeditCursor = 0;
     m_layouts.SetPreedit(m_caret, QString(), {});
     viewport()->update();
+}
+
+void TextEditor::landReading()
+{
+    if (m_preedit.isEmpty())
+        return;
+    m_staleCommit.CommitRequested(m_preedit);
+    QGuiApplication::inputMethod()->commit();
+    // Fcitx 5's Qt client (before 5.1) lands nothing on commit, only on a reset, which also
+    // makes its engine drop the reading instead of going on with it at the new place.
+    if (!m_preedit.isEmpty())
+        QGuiApplication::inputMethod()->reset();
+    if (m_preedit.isEmpty())
+        return;
+    // Landed here as its commit would be; a commit of it that comes later only repeats it.
+    QString reading = std::exchange(m_preedit, QString());
+    m_preeditCursor = 0;
+    m_layouts.SetPreedit(m_caret, QString(), {});
+    replaceRange(m_caret, m_caret, Utf16View(reading), TextBuffer::EditKind::Typing);
+    WipeString(reading);
+    m_staleCommit.RequestLandedByField();
+    endReadingGroup();
 }
 
 void TextEditor::inputMethodEvent(QInputMethodEvent* event)
@@ -48,10 +74,14 @@ void TextEditor::inputMethodEvent(QInputMethodEvent* event)
 
     const QString preedit = event->preeditString();
     // A reading that starts over a selection replaces it (a reconversion, or typing over it):
-    // the selection goes as the reading appears, in the undo step its commit joins, and an
-    // input method that cancels a reconversion commits the original back.
-    if (!preedit.isEmpty() && m_preedit.isEmpty() && selectionStart() != selectionEnd())
+    // the selection goes as the reading appears, and until the reading goes its edits are one
+    // group. An input method that cancels a reconversion commits the original back, which
+    // leaves no undo step and no change.
+    if (!preedit.isEmpty() && m_preedit.isEmpty() && selectionStart() != selectionEnd()) {
+        beginEditGroup();
+        m_readingReplacesSelection = true;
         replaceRange(selectionStart(), selectionEnd(), {}, TextBuffer::EditKind::Typing);
+    }
     QList<QTextLayout::FormatRange> formats;
     m_preeditCursor = static_cast<int>(preedit.size());
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
@@ -74,7 +104,17 @@ void TextEditor::inputMethodEvent(QInputMethodEvent* event)
         ensureCaretVisible();
         viewport()->update();
     }
+    if (m_preedit.isEmpty())
+        endReadingGroup();
     updateMicroFocus();
+}
+
+void TextEditor::endReadingGroup()
+{
+    if (!m_readingReplacesSelection)
+        return;
+    m_readingReplacesSelection = false;
+    endEditGroup();
 }
 
 std::pair<TextEditor::Pos, TextEditor::Pos> TextEditor::surroundingWindow() const

@@ -71,32 +71,6 @@ bool IsDeleteToLineEnd(const QKeyEvent* event)
     return event->matches(QKeySequence::DeleteEndOfLine) || Is(event, Qt::CTRL | Qt::Key_K);
 }
 
-bool IsCombiningMark(char32_t c)
-{
-    const QChar::Category category = QChar::category(c);
-    const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-                   || category == QChar::Mark_Enclosing;
-    // Variation selectors and the keycap belong to a symbol, which goes whole.
-    const bool symbolPart = (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || c == 0x20E3;
-    return mark && !symbolPart;
-}
-
-// Where Backspace before pos starts deleting: a combining mark after a base letter goes alone
-// (how one diacritic or a voiced mark is mended), anything else as the whole cluster.
-TextBuffer::Pos BackspaceStart(const TextBuffer& buffer, TextBuffer::Pos pos)
-{
-    const TextBuffer::Pos cluster = view::PreviousGrapheme(buffer, pos);
-    if (pos - cluster < 2)
-        return cluster;
-    TextBuffer::Pos last = pos - 1;
-    char32_t c = buffer.At(last);
-    if (QChar::isLowSurrogate(c) && last - 1 > cluster && QChar::isHighSurrogate(buffer.At(last - 1))) {
-        --last;
-        c = QChar::surrogateToUcs4(buffer.At(last), static_cast<char16_t>(c));
-    }
-    return IsCombiningMark(c) ? last : cluster;
-}
-
 // A line whose first strong character is right-to-left runs from the right: there Right goes
 // back along the text and Left forward, as the toolkit's fields have it.
 bool StartsRightToLeft(const TextBuffer& buffer, TextBuffer::Line line)
@@ -198,7 +172,7 @@ bool TextEditor::handleEditKey(QKeyEvent* event)
     else if (event->matches(QKeySequence::DeleteEndOfWord))
         replaceRange(m_caret, view::NextWordStart(m_buffer, m_caret), {});
     else if (event->key() == Qt::Key_Backspace)
-        replaceRange(BackspaceStart(m_buffer, m_caret), m_caret, {}, TextBuffer::EditKind::DeleteBackward);
+        replaceRange(view::BackspaceStart(m_buffer, m_caret), m_caret, {}, TextBuffer::EditKind::DeleteBackward);
     else if (event->key() == Qt::Key_Delete)
         replaceRange(m_caret, view::NextGrapheme(m_buffer, m_caret), {}, TextBuffer::EditKind::DeleteForward);
     else

@@ -10,7 +10,6 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -28,10 +27,7 @@ constexpr int kAutoScrollMs = 50;
 
 void TextEditor::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_preedit.isEmpty()) {
-        m_staleCommit.CommitRequested(m_preedit);
-        QGuiApplication::inputMethod()->commit();
-    }
+    landReading();
     const QPoint point = event->position().toPoint() + viewport()->pos();
     const Pos pos = positionAt(point);
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
@@ -147,11 +143,11 @@ void TextEditor::autoScroll()
         verticalScrollBar()->setValue(verticalScrollBar()->value() - 1 - above / lineHeight);
     else if (below > 0)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + 1 + below / lineHeight);
-    QScrollBar* horizontal = horizontalScrollBar();
+    const qreal step = m_sidewaysSteps.Pixels(horizontalScrollBar()->singleStep());
     if (left > 0)
-        horizontal->setValue(horizontal->value() - horizontal->singleStep() - left);
+        setScrollX(scrollX() - step - left);
     else if (right > 0)
-        horizontal->setValue(horizontal->value() + horizontal->singleStep() + right);
+        setScrollX(scrollX() + step + right);
     extendMouseSelection();
 }
 
@@ -238,9 +234,11 @@ void TextEditor::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
+    landReading();
     Pos at = positionAt(event->position().toPoint() + viewport()->pos());
     // Text moved within the field keeps its breaks as they are.
     const QString text = event->source() == this ? mime->text() : withOwnLineBreaks(mime->text());
+    std::pair<Pos, Pos> taken{0, 0};  // what a move within the field takes out
     if (event->source() == this) {
         const Pos start = selectionStart();
         const Pos end = selectionEnd();
@@ -251,15 +249,20 @@ void TextEditor::dropEvent(QDropEvent* event)
         const bool move = !(event->modifiers() & Qt::ControlModifier);
         event->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
         event->accept();
-        if (move) {
-            replaceRange(start, end, {});
-            if (at > end)
-                at -= end - start;
-        }
+        if (move)
+            taken = {start, end};
     } else {
         event->acceptProposedAction();
     }
+    // Taken out and put in as one edit.
+    beginEditGroup();
+    if (taken.second > taken.first) {
+        replaceRange(taken.first, taken.second, {});
+        if (at > taken.second)
+            at -= taken.second - taken.first;
+    }
     replaceRange(at, at, Utf16View(text));
+    endEditGroup();
     selectRange(at, at + text.size());
     setFocus();
 }

@@ -35,7 +35,17 @@ int TextEditor::lineTop(TextBuffer::Line line) const
 
 qreal TextEditor::contentX(qreal viewportX) const
 {
-    return viewportX - kMargin + horizontalScrollBar()->value();
+    return viewportX - kMargin + scrollX();
+}
+
+qreal TextEditor::scrollX() const
+{
+    return m_sidewaysSteps.Pixels(horizontalScrollBar()->value());
+}
+
+void TextEditor::setScrollX(qreal x)
+{
+    horizontalScrollBar()->setValue(m_sidewaysSteps.Steps(x));
 }
 
 void TextEditor::updateScrollRanges()
@@ -50,9 +60,14 @@ void TextEditor::updateScrollRanges()
     const qreal content = m_layouts.ContentWidth() + 2 * kMargin + 1;
     const int width = viewport()->width();
     QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setRange(0, static_cast<int>(std::min<qreal>(INT_MAX / 2, std::max<qreal>(0, std::ceil(content) - width))));
-    horizontal->setPageStep(width);
-    horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
+    const qreal shown = scrollX();
+    const bool rescaled = m_sidewaysSteps.Fit(std::ceil(content) - width);
+    const auto pixels = static_cast<int>(m_sidewaysSteps.PixelsPerStep());
+    horizontal->setRange(0, m_sidewaysSteps.MaxSteps());
+    horizontal->setPageStep(std::max(1, width / pixels));
+    horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2 / pixels));
+    if (rescaled)
+        setScrollX(shown);
 }
 
 void TextEditor::ensureCaretVisible()
@@ -72,14 +87,13 @@ void TextEditor::scrollTo(Pos pos)
 
     qreal x = m_layouts.X(line, pos);
     if (pos == m_caret && !m_preedit.isEmpty())
-        x = characterRect(pos).x() - kMargin + horizontalScrollBar()->value();
+        x = characterRect(pos).x() - kMargin + scrollX();
     updateScrollRanges();
-    QScrollBar* horizontal = horizontalScrollBar();
     const int width = viewport()->width() - 2 * kMargin;
-    if (x < horizontal->value())
-        horizontal->setValue(static_cast<int>(std::max<qreal>(0, x - width / 4)));
-    else if (x > horizontal->value() + width)
-        horizontal->setValue(static_cast<int>(x - width * 3 / 4));
+    if (x < scrollX())
+        setScrollX(x - width / 4);
+    else if (x > scrollX() + width)
+        setScrollX(x - width * 3 / 4);
 }
 
 QRect TextEditor::characterRect(Pos pos) const
@@ -94,7 +108,8 @@ QRect TextEditor::characterRect(Pos pos) const
         left = laid.x0 + laid.layout.lineAt(0).cursorToX(laid.preeditIndex + m_preeditCursor);
         right = left + 1;
     }
-    const int x = kMargin + static_cast<int>(left) - horizontalScrollBar()->value();
+    // Far off to the side of a very wide line, still an int.
+    const int x = kMargin + static_cast<int>(std::clamp<qreal>(std::floor(left) - scrollX(), -INT_MAX / 2, INT_MAX / 2));
     const QRect inViewport(x, lineTop(line), std::max(1, static_cast<int>(right - left)), fontMetrics().lineSpacing());
     return inViewport.translated(viewport()->pos());
 }
@@ -125,7 +140,7 @@ void TextEditor::paintEvent(QPaintEvent* /*event*/)
     QTextCharFormat selected;
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
-    const qreal originX = kMargin - horizontalScrollBar()->value();
+    const qreal originX = kMargin - scrollX();
     for (TextBuffer::Line line = first; line <= last; ++line) {
         const view::LaidLine& laid = m_layouts.Visible(line, left, right);
         const QPointF origin(originX + laid.x0, lineTop(line));
@@ -168,8 +183,7 @@ void TextEditor::measureLongLines()
     if (m_layouts.MeasureSome(std::chrono::milliseconds(8)))
         m_measureTimer.stop();
     updateScrollRanges();
-    QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setValue(horizontal->value() + static_cast<int>(std::lround(m_layouts.X(line, atLeft) - before)));
+    setScrollX(scrollX() + static_cast<qreal>(std::lround(m_layouts.X(line, atLeft) - before)));
     viewport()->update();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "TextModel.h"
 #include "editor/buffer/TextBuffer.h"
@@ -20,6 +21,44 @@ std::u16string RandomUnits(std::mt19937& random, std::size_t maxLength)
     for (auto& unit : text)
         unit = kUnits[std::uniform_int_distribution<std::size_t>(0, std::size(kUnits) - 1)(random)];
     return text;
+}
+
+// A group of a few edits in one place of text, each touching or overlapping what the ones
+// before it changed; now and then one puts back what the edit before it took. The buffer makes
+// them one replacement, so it sees as the model does when they leave the text as it was.
+std::vector<Edit> GroupInOnePlace(std::mt19937& random, std::u16string text)
+{
+    const auto pick = [&random](std::size_t low, std::size_t high) {
+        return std::uniform_int_distribution<std::size_t>(low, std::max(low, high))(random);
+    };
+    std::vector<Edit> edits = {Edit{Edit::Kind::BeginGroup, 0, 0, {}}};
+    const std::u16string before = text;
+    std::size_t start = 0;
+    std::size_t end = text.size();  // where the group's changes are, once it has some
+    std::u16string taken;
+    for (std::size_t count = pick(1, 4); count > 0; --count) {
+        Edit edit;
+        const bool changed = text != before;
+        if (count % 2 == 1 && edits.back().kind == Edit::Kind::Replace) {
+            const Edit& last = edits.back();
+            edit = Edit{Edit::Kind::Replace, last.from, last.from + last.text.size(), taken};
+        } else {
+            edit.from = pick(start >= 2 ? start - 2 : 0, end);
+            edit.to = pick(std::max(edit.from, changed ? start : edit.from), std::min(text.size(), changed ? end + 2 : edit.from + 3));
+            edit.text = RandomUnits(random, 3);
+        }
+        taken = text.substr(edit.from, edit.to - edit.from);
+        text.replace(edit.from, edit.to - edit.from, edit.text);
+        end = (changed ? std::max(end, edit.to) : edit.to) - (edit.to - edit.from) + edit.text.size();
+        start = changed ? std::min(start, edit.from) : edit.from;
+        if (text == before) {
+            start = 0;
+            end = text.size();
+        }
+        edits.push_back(edit);
+    }
+    edits.push_back(Edit{Edit::Kind::EndGroup, 0, 0, {}});
+    return edits;
 }
 
 TEST(TextBuffer, FollowsTheNaiveModelThroughRandomEditsUndoAndRedo)
@@ -40,8 +79,12 @@ TEST(TextBuffer, FollowsTheNaiveModelThroughRandomEditsUndoAndRedo)
                 edit.kind = Edit::Kind::Undo;
             } else if (action < 18) {
                 edit.kind = Edit::Kind::Redo;
-            } else if (action < 21) {
+            } else if (action < 20) {
                 edit.kind = Edit::Kind::CloseUndoStep;
+            } else if (action < 23) {
+                for (const Edit& grouped : GroupInOnePlace(random, model.Text()))
+                    ASSERT_EQ(ApplyToBoth(grouped, buffer, model), "") << "step " << step << ", in a group";
+                continue;
             } else {
                 // Often typing on at the caret, so that steps join; else anywhere, over anything.
                 edit.typing = action < 60;
@@ -157,21 +200,85 @@ TEST(TextBuffer, RecordsNothingWhenAnEditLeavesTheTextAsItWas)
     EXPECT_TRUE(buffer.CanRedo());
 }
 
-// Found by fuzzing: a typed deletion joined by typing the same unit back is a step that
-// changes nothing; undoing and redoing it reports no edit to the view.
-TEST(TextBuffer, AStepThatChangesNothingReportsNoEdit)
+// Found by fuzzing: a typed deletion joined by typing the same unit back was a step that
+// changed nothing; now it leaves no step, and the step before it is the next to undo.
+TEST(TextBuffer, TypingThatPutsBackWhatItTookLeavesNoStep)
 {
     TextBuffer buffer;
     buffer.Assign(u"abc");
-    ASSERT_TRUE(buffer.Replace(1, 2, u"", TextBuffer::EditKind::Typing));
-    ASSERT_TRUE(buffer.Replace(1, 1, u"b", TextBuffer::EditKind::Typing));
+    ASSERT_TRUE(buffer.Replace(0, 0, u"x"));
+    ASSERT_TRUE(buffer.Replace(2, 3, u"", Kind::Typing));
+    ASSERT_TRUE(buffer.Replace(2, 2, u"b", Kind::Typing));
+    EXPECT_EQ(buffer.Text(0, buffer.Length()), u"xabc");
+    ASSERT_TRUE(buffer.Undo());
+    EXPECT_EQ(buffer.Text(0, buffer.Length()), u"abc");
+    EXPECT_FALSE(buffer.CanUndo());
+    // Typing on after the dropped step starts a step of its own.
+    buffer.Redo();
+    ASSERT_TRUE(buffer.Replace(2, 3, u"", Kind::Typing));
+    ASSERT_TRUE(buffer.Replace(2, 2, u"b", Kind::Typing));
+    ASSERT_TRUE(buffer.Replace(3, 3, u"!", Kind::Typing));
+    buffer.Undo();
+    EXPECT_EQ(buffer.Text(0, buffer.Length()), u"xabc");
+}
+
+// A move by drag and drop: taken out in one place, put in at another, one step.
+TEST(TextBuffer, AGroupIsOneStepWhereverItsEditsAre)
+{
+    TextBuffer buffer;
+    buffer.Assign(u"abcXY\ndef");
+    buffer.Replace(0, 0, u"_", Kind::Typing);
+    buffer.BeginGroup();
+    ASSERT_TRUE(buffer.Replace(4, 6, u"", Kind::Other));
+    ASSERT_TRUE(buffer.Replace(7, 7, u"XY", Kind::Typing));
+    EXPECT_TRUE(buffer.EndGroup());
+    ASSERT_EQ(buffer.Text(0, buffer.Length()), u"_abc\ndeXYf");
+    // Typing after the group is a step of its own.
+    buffer.Replace(11, 11, u"g", Kind::Typing);
+    buffer.Undo();
+
     int reports = 0;
     buffer.SetEditListener([&reports](const TextBuffer::EditedLines&) { ++reports; });
-    ASSERT_TRUE(buffer.Undo());
-    ASSERT_TRUE(buffer.Redo());
+    const auto undone = buffer.Undo();
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(buffer.Text(0, buffer.Length()), u"_abcXY\ndef");
+    // One replacement from where the text went to where it came: "\ndeXY" back to "XY\nde".
+    EXPECT_EQ(std::tie(undone->position, undone->removed, undone->added), std::tuple(4, 5, 5));
+    EXPECT_EQ(reports, 2);
+    const auto redone = buffer.Redo();
+    ASSERT_TRUE(redone);
+    EXPECT_EQ(std::tie(redone->position, redone->removed, redone->added), std::tuple(4, 5, 5));
+    EXPECT_EQ(buffer.Text(0, buffer.Length()), u"_abc\ndeXYf");
     buffer.SetEditListener(nullptr);
-    EXPECT_EQ(reports, 0);
-    EXPECT_EQ(buffer.Length(), 3);
+    buffer.Undo();
+    EXPECT_TRUE(buffer.Undo());
+    EXPECT_EQ(buffer.Text(0, buffer.Length()), u"abcXY\ndef");
+}
+
+// A reconversion: the selection goes as the reading shows, the reading lands in its place.
+TEST(TextBuffer, AGroupThatPutsBackWhatItTookLeavesNoStep)
+{
+    TextBuffer buffer;
+    buffer.Assign(u"今日は日本語で");
+    buffer.Replace(7, 7, u"す", Kind::Typing);
+    buffer.BeginGroup();
+    ASSERT_TRUE(buffer.Replace(3, 6, u"", Kind::Typing));
+    ASSERT_TRUE(buffer.Replace(3, 3, u"日本語", Kind::Typing));
+    EXPECT_FALSE(buffer.EndGroup());
+    buffer.Undo();
+    EXPECT_EQ(buffer.Text(0, buffer.Length()), u"今日は日本語で");
+    EXPECT_FALSE(buffer.CanUndo());
+
+    // Landed as other text, it is one step from the text before.
+    buffer.BeginGroup();
+    buffer.Replace(3, 6, u"", Kind::Typing);
+    buffer.Replace(3, 3, u"二本後", Kind::Typing);
+    EXPECT_TRUE(buffer.EndGroup());
+    const auto undone = buffer.Undo();
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(std::tie(undone->position, undone->removed, undone->added), std::tuple(3, 3, 3));
+    EXPECT_EQ(buffer.Text(0, buffer.Length()), u"今日は日本語で");
+    EXPECT_FALSE(buffer.CanUndo());
 }
 
 } // namespace

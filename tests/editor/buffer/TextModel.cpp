@@ -42,16 +42,38 @@ bool TextModel::Replace(std::size_t from, std::size_t to, const std::u16string& 
     if (changed == m_text)
         return false;
     m_states.resize(m_done + 1);
-    if (typing && from == to && from == m_typingEnd) {
+    const bool joins = m_inGroup ? m_groupHasStep : typing && from == to && from == m_typingEnd;
+    if (joins) {
         m_states.back() = changed;
     } else {
         m_states.push_back(changed);
         ++m_done;
     }
     m_text = std::move(changed);
-    m_typingEnd = typing ? from + text.size() : kNone;
+    m_typingEnd = typing && !m_inGroup ? from + text.size() : kNone;
+    m_groupHasStep = m_inGroup;
+    if (joins && m_text == m_states[m_done - 1]) {
+        m_states.pop_back();
+        --m_done;
+        m_typingEnd = kNone;
+        m_groupHasStep = false;
+    }
     NoteLines();
     return true;
+}
+
+void TextModel::BeginGroup()
+{
+    m_inGroup = true;
+    m_groupHasStep = false;
+}
+
+bool TextModel::EndGroup()
+{
+    const bool kept = m_groupHasStep;
+    m_inGroup = m_groupHasStep = false;
+    m_typingEnd = kNone;
+    return kept;
 }
 
 bool TextModel::Undo()
@@ -195,6 +217,14 @@ std::string DoToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
         buffer.Assign(edit.text);
         model.Set(edit.text);
         break;
+    case Edit::Kind::BeginGroup:
+        buffer.BeginGroup();
+        model.BeginGroup();
+        break;
+    case Edit::Kind::EndGroup:
+        if (buffer.EndGroup() != model.EndGroup())
+            return "the group left a step, or none, unlike the model";
+        break;
     }
     if (done != modelDone)
         return done ? "did an edit the model did not" : "did not do an edit the model did";
@@ -215,18 +245,28 @@ std::string DoToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
 
 std::string ApplyToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
 {
-    const std::u16string before = model.Text();
-    std::vector<TextBuffer::EditedLines> reports;
-    buffer.SetEditListener([&reports](const TextBuffer::EditedLines& edited) { reports.push_back(edited); });
+    // Each report with the text it left: an undo or redo of a step in several places reports
+    // each of them.
+    std::vector<std::pair<TextBuffer::EditedLines, std::u16string>> reports;
+    buffer.SetEditListener([&reports, &buffer](const TextBuffer::EditedLines& edited) {
+        reports.emplace_back(edited, buffer.Text(0, buffer.Length()));
+    });
+    std::u16string before = model.Text();
     const std::string mismatch = DoToBoth(edit, buffer, model);
     buffer.SetEditListener(nullptr);
     if (!mismatch.empty())
         return mismatch;
     const bool wholeText = edit.kind == Edit::Kind::Adopt || edit.kind == Edit::Kind::Assign;
+    const bool several = edit.kind == Edit::Kind::Undo || edit.kind == Edit::Kind::Redo;
     const std::size_t expected = wholeText || before != model.Text() ? 1 : 0;
-    if (reports.size() != expected)
+    if (reports.size() != expected && !(several && expected == 1 && reports.size() > 1))
         return "reported " + Number(reports.size()) + " edits, expected " + Number(expected);
-    return reports.empty() ? std::string() : EditedLinesMismatch(before, model.Text(), reports.front());
+    for (auto& [edited, after] : reports) {
+        if (std::string lines = EditedLinesMismatch(before, after, edited); !lines.empty())
+            return lines;
+        before = std::move(after);
+    }
+    return {};
 }
 
 std::string EditedLinesMismatch(const std::u16string& before, const std::u16string& after, const TextBuffer::EditedLines& edited)

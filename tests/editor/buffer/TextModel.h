@@ -12,8 +12,14 @@
 class TextModel {
 public:
     void Set(std::u16string text);
-    // As TextBuffer::Replace; a typed insert joins the step before when it continues it.
+    // As TextBuffer::Replace; a typed insert joins the step before when it continues it, and
+    // inside a group every edit joins the group's step. A step that leaves the text as it was
+    // before it goes.
     bool Replace(std::size_t from, std::size_t to, const std::u16string& text, bool typing);
+    // Groups do not nest here. The model drops a group that leaves the text as it was, wherever
+    // its edits were: the buffer does so for edits in one place, so only those are fed to both.
+    void BeginGroup();
+    bool EndGroup();
     bool Undo();
     bool Redo();
     void CloseUndoStep() { m_typingEnd = kNone; }
@@ -32,12 +38,14 @@ private:
     std::vector<std::u16string> m_states;  // the text before each step, then the current text
     std::size_t m_done = 0;
     std::size_t m_typingEnd = kNone;       // where open typing continues
+    bool m_inGroup = false;
+    bool m_groupHasStep = false;           // the open group's step is the last state
     std::size_t m_longestSeen = 0;
 };
 
 // One thing done to the text: tests and the fuzzer make these at random.
 struct Edit {
-    enum class Kind { Replace, Undo, Redo, CloseUndoStep, Adopt, Assign };
+    enum class Kind { Replace, Undo, Redo, CloseUndoStep, Adopt, Assign, BeginGroup, EndGroup };
     Kind kind = Kind::Replace;
     std::size_t from = 0;  // Replace: clamped to the text
     std::size_t to = 0;
