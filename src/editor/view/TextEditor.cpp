@@ -33,7 +33,10 @@ TextEditor::TextEditor(QWidget* parent)
     : QAbstractScrollArea(parent), m_layouts(m_buffer), m_lineBreak(kCrLf)
 {
     InstallTextEditorAccessibility();
-    m_buffer.SetEditListener([this](const TextBuffer::EditedLines& edited) { m_layouts.Follow(edited); });
+    m_buffer.SetEditListener([this](const TextBuffer::EditedLines& edited) {
+        m_layouts.Follow(edited);
+        noteEditedLines(edited);
+    });
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -79,6 +82,7 @@ void TextEditor::textReplaced(Pos oldLength)
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     updateScrollRanges();
+    m_editedLines.reset();
     viewport()->update();
     if (QAccessible::isActive()) {
         // The note that went (another note, or one closed by New) is not broadcast: a reader
@@ -195,8 +199,26 @@ void TextEditor::afterEdit()
     updateScrollRanges();
     ensureCaretVisible();
     restartBlink();
-    viewport()->update();
+    repaintEditedLines();
     emit changed();
+}
+
+void TextEditor::noteEditedLines(const TextBuffer::EditedLines& edited)
+{
+    // Called while the selection still holds the positions from before the edit.
+    const TextBuffer::Change& units = edited.units;
+    const auto now = [&](Pos pos) {
+        if (pos <= units.position)
+            return pos;
+        return pos >= units.position + units.removed ? pos + units.added - units.removed : units.position;
+    };
+    LinesToRepaint lines{std::min(edited.fromLine, m_buffer.LineOf(now(selectionStart()))),
+                         std::max(edited.toLine, m_buffer.LineOf(now(selectionEnd()))), edited.shift != 0};
+    // A second edit before the repaint (an undo step of several): everything from the first
+    // line either touched.
+    if (m_editedLines)
+        lines = {std::min(lines.from, m_editedLines->from), lines.to, true};
+    m_editedLines = lines;
 }
 
 void TextEditor::undo()

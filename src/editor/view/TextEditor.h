@@ -110,6 +110,10 @@ private:
     void moveCaret(Pos pos, bool keepAnchor);
     void selectRange(Pos anchor, Pos caret);
     void afterEdit();
+    // Notes the lines an edit changed, with those the selection and caret left, as lines of the
+    // text now; afterEdit repaints only them, and what is below only when lines moved.
+    void noteEditedLines(const TextBuffer::EditedLines& edited);
+    void repaintEditedLines();
     // The units an undo or redo step removes, only while a screen reader listens (it is told
     // what went).
     QString unitsForReader(const std::optional<TextBuffer::Change>& next) const;
@@ -150,6 +154,12 @@ private:
     std::pair<Pos, Pos> surroundingWindow() const;
 
     TextBuffer m_buffer;
+    struct LinesToRepaint {
+        TextBuffer::Line from = 0;
+        TextBuffer::Line to = 0;
+        bool below = false;  // and every line below: lines moved
+    };
+    std::optional<LinesToRepaint> m_editedLines;
     // A cache: finding where a position is drawn lays its line out.
     mutable view::LineLayouts m_layouts;
     view::StaleCommitFilter m_staleCommit;
