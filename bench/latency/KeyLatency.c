@@ -90,6 +90,23 @@ static long WindowPid(Window window)
     return pid;
 }
 
+// Whether pid is the child or a process the child started (under perf record, say).
+static int IsChildOrItsOwn(long pid)
+{
+    if (pid == child)
+        return 1;
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    FILE* stat = fopen(path, "r");
+    long parent = -1;
+    if (stat) {
+        if (fscanf(stat, "%*d (%*[^)]) %*c %ld", &parent) != 1)
+            parent = -1;
+        fclose(stat);
+    }
+    return parent == child;
+}
+
 // The child's largest viewable top-level window, or None.
 static Window FindWindow(void)
 {
@@ -100,7 +117,7 @@ static Window FindWindow(void)
         return None;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (WindowPid(children[i]) != child || !XGetWindowAttributes(dpy, children[i], &attributes))
+        if (!IsChildOrItsOwn(WindowPid(children[i])) || !XGetWindowAttributes(dpy, children[i], &attributes))
             continue;
         const long area = (long)attributes.width * attributes.height;
         if (attributes.map_state == IsViewable && area > bestArea) {
@@ -165,7 +182,7 @@ static void Measure(const char* phase, KeySym sym, int keys, double timeoutMs)
 int main(int argc, char** argv)
 {
     int keys = 60, opt;
-    double timeoutMs = 5000, quietMs = 600;
+    double timeoutMs = 5000, quietMs = 300;  // less than half a caret blink
     while ((opt = getopt(argc, argv, "+k:t:q:")) != -1) {
         if (opt == 'k')
             keys = atoi(optarg);
@@ -204,6 +221,7 @@ int main(int argc, char** argv)
             Fail("no window after 300 s");
         usleep(20000);
     }
+    const pid_t shown = (pid_t)WindowPid(target);
     XDamageCreate(dpy, target, XDamageReportRawRectangles);
     XWindowAttributes attributes;
     XGetWindowAttributes(dpy, target, &attributes);
@@ -232,7 +250,13 @@ int main(int argc, char** argv)
             Fail("unknown step");
         WaitQuiet(quietMs, 60000);
     }
+    // Asked first, so that a wrapper such as perf record can finish its file.
+    kill(child, SIGTERM);
+    for (int i = 0; i < 100 && waitpid(child, NULL, WNOHANG) != child; ++i)
+        usleep(50000);
     kill(child, SIGKILL);
     waitpid(child, NULL, 0);
+    if (shown != child)
+        kill(shown, SIGKILL);  // the wrapper's program, left behind
     return 0;
 }

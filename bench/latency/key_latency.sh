@@ -8,7 +8,8 @@
 # Usage: bench/latency/key_latency.sh [BUILD_DIR]   (default: build)
 # Environment: ROUNDS (2), KEYS (60 per key and round), NOTES (which to run, default all:
 # empty lines_1MB lines_100MB_end lines_100MB_middle single_line_10MB), NOTES_DIR
-# (/tmp/sorikai-large-notes), DISPLAY_NUMBER (a free one when unset), KEEP (a file for the raw samples).
+# (/tmp/sorikai-large-notes), DISPLAY_NUMBER (a free one when unset), KEEP (a file for the raw
+# samples), BEFORE (another build of sorikai, e.g. of an earlier commit, measured in a column of its own).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -71,9 +72,10 @@ for note in "${notes[@]}"; do
         *) script=end,letters,backspace,return,home,pagedown ;;
     esac
     for ((round = 0; round < rounds; ++round)); do
-        for program in sorikai bare xlib; do
+        for program in sorikai ${BEFORE:+before} bare xlib; do
             case $program in
                 sorikai) command=("$sorikai" "$file") ;;
+                before) command=("$BEFORE" "$file") ;;
                 bare) command=("$bare" "$file") ;;
                 xlib) command=("$bin/glyph_window") ;;
             esac
@@ -107,16 +109,19 @@ def stat(values, q):
 def cell(note, key, program):
     values = samples.get((note, key, program))
     if not values:
-        return "       -         -", None
+        return "       -        - ", None
     suffix = "+" if (note, key, program) in timeouts else " "
     return f"{stat(values, 0.5):8.2f} {stat(values, 0.95):8.2f}{suffix}", stat(values, 0.5)
 
-print("Keystroke to first DAMAGE, ms: median p95 (n per program; + = a key timed out)")
-print(f"{'note':<20}{'key':<10}| {'Sorikai':^18}| {'QPlainTextEdit':^18}| {'Xlib glyph':^18}| /bare  /Xlib   n")
+before = any(k[2] == "before" for k in samples)
+programs = ["sorikai"] + (["before"] if before else []) + ["bare", "xlib"]
+titles = {"sorikai": "Sorikai", "before": "Sorikai before", "bare": "QPlainTextEdit", "xlib": "Xlib glyph"}
+print("Keystroke to first DAMAGE, ms: median p95 (+ = a key timed out); n keys of Sorikai")
+print(f"{'note':<20}{'key':<10}| " + "| ".join(f"{titles[p]:^18}" for p in programs) + "| /bare  /Xlib   n")
 for note, key in order:
-    cells = [cell(note, key, p) for p in ("sorikai", "bare", "xlib")]
-    ours, bare, floor = (c[1] for c in cells)
+    cells = {p: cell(note, key, p) for p in programs}
+    ours, bare, floor = (cells[p][1] for p in ("sorikai", "bare", "xlib"))
     ratio = lambda a, b: f"{a / b:6.2f}" if a and b else "     -"
     count = len(samples.get((note, key, "sorikai"), []))
-    print(f"{note:<20}{key:<10}| " + "| ".join(c[0] for c in cells) + f"| {ratio(ours, bare)} {ratio(ours, floor)} {count:4d}")
+    print(f"{note:<20}{key:<10}| " + "| ".join(cells[p][0] for p in programs) + f"| {ratio(ours, bare)} {ratio(ours, floor)} {count:4d}")
 PY
