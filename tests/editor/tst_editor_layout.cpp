@@ -127,7 +127,7 @@ private slots:
         const QList<int> undo{Qt::Key_Z | Qt::ControlModifier};
         QTest::newRow("a letter") << 5 << 5 << QList<int>{Qt::Key_X};
         QTest::newRow("a break") << 5 << 5 << QList<int>{Qt::Key_Return};
-        QTest::newRow("lines joined") << 7 << 7 << QList<int>{Qt::Key_Backspace};
+        QTest::newRow("lines joined") << 6 << 6 << QList<int>{Qt::Key_Backspace};
         QTest::newRow("a selection over lines") << 9 << 2 << QList<int>{Qt::Key_X};
         QTest::newRow("a selection taken back") << 2 << 9 << QList<int>{Qt::Key_Delete} + undo;
         QTest::newRow("an edit taken back elsewhere") << 5 << 5 << QList<int>{Qt::Key_Return, Qt::Key_X, Qt::Key_Down, Qt::Key_Down} + undo;

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -213,11 +214,16 @@ void TextEditor::noteEditedLines(const TextBuffer::EditedLines& edited)
         return pos >= units.position + units.removed ? pos + units.added - units.removed : units.position;
     };
     LinesToRepaint lines{std::min(edited.fromLine, m_buffer.LineOf(now(selectionStart()))),
-                         std::max(edited.toLine, m_buffer.LineOf(now(selectionEnd()))), edited.shift != 0};
+                         std::max(edited.toLine, m_buffer.LineOf(now(selectionEnd())))};
+    // Lines that moved are drawn again down to the last line there is, or was: below it the
+    // field was blank and stays blank.
+    const TextBuffer::Line lastLine = m_buffer.LineCount() - 1;
+    if (edited.shift != 0)
+        lines.to = std::max(lastLine, lastLine - edited.shift);
     // A second edit before the repaint (an undo step of several): everything from the first
     // line either touched.
     if (m_editedLines)
-        lines = {std::min(lines.from, m_editedLines->from), lines.to, true};
+        lines = {std::min(lines.from, m_editedLines->from), std::numeric_limits<TextBuffer::Line>::max()};
     m_editedLines = lines;
 }
 

@@ -157,7 +157,6 @@ private:
     struct LinesToRepaint {
         TextBuffer::Line from = 0;
         TextBuffer::Line to = 0;
-        bool below = false;  // and every line below: lines moved
     };
     std::optional<LinesToRepaint> m_editedLines;
     // A cache: finding where a position is drawn lays its line out.

@@ -118,10 +118,10 @@ void TextEditor::repaintEditedLines()
     const LinesToRepaint lines = *std::exchange(m_editedLines, std::nullopt);
     const TextBuffer::Line first = firstVisibleLine();
     const TextBuffer::Line last = first + visibleLineCount();
-    if (lines.from > last || (!lines.below && lines.to < first))
+    if (lines.from > last || lines.to < first)
         return;
     const int top = lineTop(std::max(lines.from, first));
-    const int bottom = lines.below ? viewport()->height() : lineTop(std::min(lines.to, last) + 1);
+    const int bottom = lineTop(std::min(lines.to, last) + 1);
     viewport()->update(0, top, viewport()->width(), bottom - top);
 }
 
