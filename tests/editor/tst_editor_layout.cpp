@@ -117,8 +117,9 @@ private slots:
         DrawnAsIfFresh(edited);
     }
 
-    // An edit repaints only the lines it changed (and those below when lines move): what is on
-    // screen afterwards is what a repaint of everything shows.
+    // An edit repaints only the lines it changed (and those below when lines move), a caret
+    // that moves only the lines it left and reached: what is on screen afterwards is what a
+    // repaint of everything shows.
     void editsRepaintWhatTheyChanged_data()
     {
         QTest::addColumn<int>("from");
@@ -130,6 +131,8 @@ private slots:
         QTest::newRow("lines joined") << 6 << 6 << QList<int>{Qt::Key_Backspace};
         QTest::newRow("a selection over lines") << 9 << 2 << QList<int>{Qt::Key_X};
         QTest::newRow("a selection taken back") << 2 << 9 << QList<int>{Qt::Key_Delete} + undo;
+        QTest::newRow("the caret moved") << 5 << 5 << QList<int>{Qt::Key_Down, Qt::Key_Down};
+        QTest::newRow("a selection made and dropped") << 5 << 5 << QList<int>{Qt::Key_Down | Qt::ShiftModifier, Qt::Key_Down};
         QTest::newRow("an edit taken back elsewhere") << 5 << 5 << QList<int>{Qt::Key_Return, Qt::Key_X, Qt::Key_Down, Qt::Key_Down} + undo;
     }
 

@@ -124,6 +124,9 @@ void TextEditor::setSelection(Pos start, Pos end)
 void TextEditor::selectRange(Pos anchor, Pos caret)
 {
     const bool moved = caret != m_caret || anchor != m_anchor;
+    // Without a selection before or after, only the line the caret left changes besides its new one.
+    const bool selectionShown = m_anchor != m_caret || anchor != caret;
+    const TextBuffer::Line caretLineBefore = m_buffer.LineOf(m_caret);
     if (caret != m_caret)
         m_buffer.CloseUndoStep();
     m_anchor = anchor;
@@ -132,7 +135,10 @@ void TextEditor::selectRange(Pos anchor, Pos caret)
     if (moved) {
         notifyCaretMoved();
         restartBlink();
-        viewport()->update();
+        if (selectionShown)
+            viewport()->update();
+        else
+            updateLine(caretLineBefore);
     }
 }
 

@@ -149,6 +149,7 @@ private:
     void measureLongLines();
     void restartBlink();
     void updateCaretLine();
+    void updateLine(TextBuffer::Line line);
     void clearPreedit();
     // The stretch of the caret's line that the input method sees.
     std::pair<Pos, Pos> surroundingWindow() const;

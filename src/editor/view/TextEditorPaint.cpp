@@ -265,7 +265,11 @@ void TextEditor::restartBlink()
 
 void TextEditor::updateCaretLine()
 {
-    const TextBuffer::Line line = m_buffer.LineOf(m_caret);
+    updateLine(m_buffer.LineOf(m_caret));
+}
+
+void TextEditor::updateLine(TextBuffer::Line line)
+{
     if (line >= firstVisibleLine() && line <= firstVisibleLine() + visibleLineCount())
         viewport()->update(0, lineTop(line), viewport()->width(), fontMetrics().lineSpacing());
 }
