@@ -7,7 +7,8 @@
 //
 // Rows: the floor (what any UTF-16 editor must do: this program's empty window to idle, plus
 // reading the file whole and converting it strictly from UTF-8 to UTF-16 with ICU, both
-// buffers on huge pages; for the encrypted note, also the key derivation and AES-GCM); the
+// buffers on huge pages; for the encrypted note, also the key derivation and AES-GCM; the
+// limit adds their fastest runs); the
 // window opening the note at start-up (the start-up route); the empty window then File > Open
 // (the command after its file dialog). The core's own steps on the same file are timed beside.
 // The floor's and the core's totals leave out their process's start, which the empty window
@@ -48,6 +49,12 @@ struct Series {
         const auto it = values.find(key);
         return it == values.end() ? 0 : Median(it->second);
     }
+    // A floor is the best this machine did: the fastest run, not the median.
+    double Fastest(const std::string& key) const
+    {
+        const auto it = values.find(key);
+        return it == values.end() || it->second.empty() ? 0 : *std::min_element(it->second.begin(), it->second.end());
+    }
 };
 
 void PrintRow(const char* name, const Series& s, const std::vector<std::string>& keys)
@@ -83,10 +90,11 @@ void Report(const char* title, const Series& empty, const Series& floor, const S
     std::printf(encrypted ? "  (the core's decrypt: key derivation, authentication, decryption and decoding in one call)\n"
                           : "  (the core reads, validates and decodes in one pass, under decode)\n");
 
-    const double limit = empty["total"] + floor["total"];
-    const double memoryLimit = utf16Mb + empty["peak"];
-    std::printf("limit %.0f ms = empty window %.0f + floor %.0f; least memory %.0f MB = UTF-16 %.0f + empty window %.0f\n",
-                limit, empty["total"], floor["total"], memoryLimit, utf16Mb, empty["peak"]);
+    const double limit = empty.Fastest("total") + floor.Fastest("total");
+    const double memoryLimit = utf16Mb + empty.Fastest("peak");
+    std::printf("limit %.0f ms = empty window %.0f + floor %.0f (the fastest runs); least memory %.0f MB = UTF-16 %.0f + "
+                "empty window %.0f\n",
+                limit, empty.Fastest("total"), floor.Fastest("total"), memoryLimit, utf16Mb, empty.Fastest("peak"));
     std::printf("start-up route: %.2fx the limit, %.2fx the least memory\n", startup["total"] / limit,
                 startup["peak"] / memoryLimit);
     std::printf("File > Open:    %.2fx the limit, %.2fx the least memory\n", menu["total"] / limit,

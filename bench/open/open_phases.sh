@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opening a 100 MB note, phase by phase, against the floor of this machine in the same run
-# (bench/open/OpenPhases.cpp): the note of bench/large's kind as text and encrypted. Runs on
+# (bench/open/OpenPhases.cpp): the Japanese note of bench/large's kind as text and encrypted,
+# then a mostly-ASCII note as text. Runs on
 # its own X display when Xvfb is there, else on Qt's offscreen platform.
 # Usage: bench/open/open_phases.sh [BUILD_DIR]   (default: build)
 # Environment: RUNS (5); NOTES_DIR (default /tmp/sorikai-large-notes); SIZE_MB (100).
@@ -16,10 +17,12 @@ done
 size_mb=${SIZE_MB:-100}
 notes_dir=${NOTES_DIR:-/tmp/sorikai-large-notes}
 note=$notes_dir/lines_${size_mb}MB.txt
+ascii_note=$notes_dir/ascii_lines_${size_mb}MB.txt
 password=pw
 
 mkdir -p "$notes_dir"
 [ -s "$note" ] || python3 "$root/bench/large/make_note.py" $((size_mb * 1000000)) "$note"
+[ -s "$ascii_note" ] || python3 "$root/bench/large/make_note.py" $((size_mb * 1000000)) --ascii "$ascii_note"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 printf '%s\n' "$password" > "$scratch/password"
@@ -37,3 +40,6 @@ else
 fi
 export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
 "$probe" "$note" "$note.enc" "$password" "${RUNS:-5}"
+echo
+echo "== mostly ASCII"
+"$probe" "$ascii_note" "${RUNS:-5}"

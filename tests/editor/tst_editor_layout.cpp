@@ -1,6 +1,8 @@
 #include "EditorTesting.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QTextLine>
@@ -66,6 +68,14 @@ int BarSpan(TextEditor* edit)
     return edit->horizontalScrollBar()->maximum() + edit->horizontalScrollBar()->pageStep();
 }
 
+// What the window shows now, as its last repaints left it.
+QImage OnScreen(QWidget* window)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return window->screen()->grabWindow(window->winId()).toImage();
+}
+
 } // namespace
 
 class TestEditorLayout : public QObject {
@@ -107,6 +117,45 @@ private slots:
         edited.redo();
         edited.setSelection(0, 0);
         DrawnAsIfFresh(edited);
+    }
+
+    // An edit repaints only the lines it changed (and those below when lines move), a caret
+    // that moves only the lines it left and reached: what is on screen afterwards is what a
+    // repaint of everything shows.
+    void editsRepaintWhatTheyChanged_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QList<int>>("keys");
+        const QList<int> undo{Qt::Key_Z | Qt::ControlModifier};
+        QTest::newRow("a letter") << 5 << 5 << QList<int>{Qt::Key_X};
+        QTest::newRow("a break") << 5 << 5 << QList<int>{Qt::Key_Return};
+        QTest::newRow("lines joined") << 6 << 6 << QList<int>{Qt::Key_Backspace};
+        QTest::newRow("a selection over lines") << 9 << 2 << QList<int>{Qt::Key_X};
+        QTest::newRow("a selection taken back") << 2 << 9 << QList<int>{Qt::Key_Delete} + undo;
+        QTest::newRow("the caret moved") << 5 << 5 << QList<int>{Qt::Key_Down, Qt::Key_Down};
+        QTest::newRow("a selection made and dropped") << 5 << 5 << QList<int>{Qt::Key_Down | Qt::ShiftModifier, Qt::Key_Down};
+        QTest::newRow("an edit taken back elsewhere") << 5 << 5 << QList<int>{Qt::Key_Return, Qt::Key_X, Qt::Key_Down, Qt::Key_Down} + undo;
+    }
+
+    void editsRepaintWhatTheyChanged()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QList<int>, keys);
+        QApplication::setCursorFlashTime(0);  // the caret stays shown
+        ShownEditor shown;
+        TextEditor* edit = shown.edit();
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        edit->setText(QStringLiteral("first\nsecond\nthird\nfourth\nfifth"));
+        edit->setSelection(from, to);
+        const QImage before = OnScreen(edit);
+        for (int key : keys)
+            Key(edit, key & ~Qt::KeyboardModifierMask, Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        const QImage edited = OnScreen(edit);
+        QVERIFY(edited != before);
+        edit->viewport()->repaint();
+        QCOMPARE(edited, OnScreen(edit));
     }
 
     void longLineScrollsSidewaysAtEveryWidth()

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -33,7 +34,10 @@ TextEditor::TextEditor(QWidget* parent)
     : QAbstractScrollArea(parent), m_layouts(m_buffer), m_lineBreak(kCrLf)
 {
     InstallTextEditorAccessibility();
-    m_buffer.SetEditListener([this](const TextBuffer::EditedLines& edited) { m_layouts.Follow(edited); });
+    m_buffer.SetEditListener([this](const TextBuffer::EditedLines& edited) {
+        m_layouts.Follow(edited);
+        noteEditedLines(edited);
+    });
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -79,6 +83,7 @@ void TextEditor::textReplaced(Pos oldLength)
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     updateScrollRanges();
+    m_editedLines.reset();
     viewport()->update();
     if (QAccessible::isActive()) {
         // The note that went (another note, or one closed by New) is not broadcast: a reader
@@ -119,6 +124,9 @@ void TextEditor::setSelection(Pos start, Pos end)
 void TextEditor::selectRange(Pos anchor, Pos caret, ReportOrder order)
 {
     const bool moved = caret != m_caret || anchor != m_anchor;
+    // Without a selection before or after, only the line the caret left changes besides its new one.
+    const bool selectionShown = m_anchor != m_caret || anchor != caret;
+    const TextBuffer::Line caretLineBefore = m_buffer.LineOf(m_caret);
     if (caret != m_caret)
         m_buffer.CloseUndoStep();
     m_anchor = anchor;
@@ -127,7 +135,10 @@ void TextEditor::selectRange(Pos anchor, Pos caret, ReportOrder order)
     if (moved) {
         notifyCaretMoved(order);
         restartBlink();
-        viewport()->update();
+        if (selectionShown)
+            viewport()->update();
+        else
+            updateLine(caretLineBefore);
     }
 }
 
@@ -210,7 +221,7 @@ void TextEditor::afterEdit()
     updateScrollRanges();
     ensureCaretVisible();
     restartBlink();
-    viewport()->update();
+    repaintEditedLines();
     if (m_editGroupDepth == 0)
         emit changed();
 }
@@ -226,6 +237,29 @@ void TextEditor::endEditGroup()
     const bool changedText = m_buffer.EndGroup();
     if (--m_editGroupDepth == 0 && changedText)
         emit changed();
+}
+
+void TextEditor::noteEditedLines(const TextBuffer::EditedLines& edited)
+{
+    // Called while the selection still holds the positions from before the edit.
+    const TextBuffer::Change& units = edited.units;
+    const auto now = [&](Pos pos) {
+        if (pos <= units.position)
+            return pos;
+        return pos >= units.position + units.removed ? pos + units.added - units.removed : units.position;
+    };
+    LinesToRepaint lines{std::min(edited.fromLine, m_buffer.LineOf(now(selectionStart()))),
+                         std::max(edited.toLine, m_buffer.LineOf(now(selectionEnd())))};
+    // Lines that moved are drawn again down to the last line there is, or was: below it the
+    // field was blank and stays blank.
+    const TextBuffer::Line lastLine = m_buffer.LineCount() - 1;
+    if (edited.shift != 0)
+        lines.to = std::max(lastLine, lastLine - edited.shift);
+    // A second edit before the repaint (an undo step of several): everything from the first
+    // line either touched.
+    if (m_editedLines)
+        lines = {std::min(lines.from, m_editedLines->from), std::numeric_limits<TextBuffer::Line>::max()};
+    m_editedLines = lines;
 }
 
 void TextEditor::undo()

@@ -117,6 +117,10 @@ private:
     enum class ReportOrder { CaretFirst, SelectionFirst };
     void selectRange(Pos anchor, Pos caret, ReportOrder order = ReportOrder::CaretFirst);
     void afterEdit();
+    // Notes the lines an edit changed, with those the selection and caret left, as lines of the
+    // text now; afterEdit repaints only them, and what is below only when lines moved.
+    void noteEditedLines(const TextBuffer::EditedLines& edited);
+    void repaintEditedLines();
     // The units an undo or redo step removes, only while a screen reader listens (it is told
     // what went).
     QString unitsForReader(const std::optional<TextBuffer::Change>& next) const;
@@ -158,6 +162,7 @@ private:
     void measureLongLines();
     void restartBlink();
     void updateCaretLine();
+    void updateLine(TextBuffer::Line line);
     void clearPreedit();
     // Before the caret moves by the mouse: the reading shown lands where it is, so that it never
     // travels with the caret.
@@ -168,6 +173,11 @@ private:
     std::pair<Pos, Pos> surroundingWindow() const;
 
     TextBuffer m_buffer;
+    struct LinesToRepaint {
+        TextBuffer::Line from = 0;
+        TextBuffer::Line to = 0;
+    };
+    std::optional<LinesToRepaint> m_editedLines;
     // A cache: finding where a position is drawn lays its line out.
     mutable view::LineLayouts m_layouts;
     view::SidewaysSteps m_sidewaysSteps;

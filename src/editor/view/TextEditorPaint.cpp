@@ -1,6 +1,7 @@
 #include "editor/view/TextEditor.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -124,12 +126,30 @@ TextEditor::Pos TextEditor::positionAt(const QPoint& widgetPoint) const
     return clampPos(m_layouts.Visible(line, x, x + 1).PosAtX(x));
 }
 
-void TextEditor::paintEvent(QPaintEvent* /*event*/)
+void TextEditor::repaintEditedLines()
+{
+    if (!m_editedLines)
+        return;
+    const LinesToRepaint lines = *std::exchange(m_editedLines, std::nullopt);
+    const TextBuffer::Line first = firstVisibleLine();
+    const TextBuffer::Line last = first + visibleLineCount();
+    if (lines.from > last || lines.to < first)
+        return;
+    const int top = lineTop(std::max(lines.from, first));
+    const int bottom = lineTop(std::min(lines.to, last) + 1);
+    viewport()->update(0, top, viewport()->width(), bottom - top);
+}
+
+void TextEditor::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
-    const TextBuffer::Line first = firstVisibleLine();
-    const TextBuffer::Line last = std::min<TextBuffer::Line>(m_buffer.LineCount() - 1, first + visibleLineCount());
+    const TextBuffer::Line shownFirst = firstVisibleLine();
+    const TextBuffer::Line shownLast = std::min<TextBuffer::Line>(m_buffer.LineCount() - 1, shownFirst + visibleLineCount());
+    // Only the lines the repaint reaches are drawn: typing repaints one line.
+    const int lineHeight = std::max(1, fontMetrics().lineSpacing());
+    const TextBuffer::Line first = shownFirst + std::max(0, event->rect().top() - kMargin) / lineHeight;
+    const TextBuffer::Line last = std::min(shownLast, shownFirst + std::max(0, event->rect().bottom() - kMargin) / lineHeight);
     const qreal left = contentX(0);
     const qreal right = contentX(viewport()->width());
     const Pos selStart = selectionStart();
@@ -163,7 +183,7 @@ void TextEditor::paintEvent(QPaintEvent* /*event*/)
         if (m_dropCaret >= 0 && m_buffer.LineOf(m_dropCaret) == line && laid.Holds(m_dropCaret))
             laid.layout.drawCursor(&painter, origin, laid.IndexOf(m_dropCaret), 1);
     }
-    m_layouts.KeepOnly(first, last, caretLine);
+    m_layouts.KeepOnly(shownFirst, shownLast, caretLine);
     // Lines measured for the first time may widen the sideways range.
     updateScrollRanges();
     if (!m_layouts.AllMeasured())
@@ -259,7 +279,11 @@ void TextEditor::restartBlink()
 
 void TextEditor::updateCaretLine()
 {
-    const TextBuffer::Line line = m_buffer.LineOf(m_caret);
+    updateLine(m_buffer.LineOf(m_caret));
+}
+
+void TextEditor::updateLine(TextBuffer::Line line)
+{
     if (line >= firstVisibleLine() && line <= firstVisibleLine() + visibleLineCount())
         viewport()->update(0, lineTop(line), viewport()->width(), fontMetrics().lineSpacing());
 }
