@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/AtomicSave.h"
+#include "storage/SaveResult.h"
 #include "storage/FileRead.h"
 
 #include <string>

@@ -84,11 +84,13 @@ private:
     void ShowMessage(const char* text);
     void ShowFileMessage(const FileMessage& message);
     // Puts a whole new text into the field and makes path, read as identity, the current
-    // document; keyCheck is the note's when it was encrypted.
-    void LoadDocument(std::u16string&& text, const QString& path, const FileIdentity& identity,
+    // document; bEncrypted when it was opened from an encrypted note (of either kind), keyCheck
+    // is the note's then.
+    void LoadDocument(std::u16string&& text, const QString& path, const FileIdentity& identity, bool bEncrypted,
                       const NoteKeyCheck& keyCheck = {});
-    // Makes path, written as identity, the current, saved document after a successful save.
-    void DocumentSaved(const QString& path, const FileIdentity& identity);
+    // Makes path, written as identity, the current, saved document after a successful save;
+    // bEncrypted when the file holds the note encrypted. Copies from such a note are secret.
+    void DocumentSaved(const QString& path, const FileIdentity& identity, bool bEncrypted);
     // New, Open and a drop replace a note with unsaved text only when the user agrees (or has
     // saved it); an empty note goes without a question.
     bool MayReplaceDocument();

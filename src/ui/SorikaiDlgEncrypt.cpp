@@ -81,7 +81,7 @@ void CSorikaiDlg::OnFileEncryptSave()
         ShowFileMessage(*save.failure);
         return;
     }
-    DocumentSaved(target, save.written);
+    DocumentSaved(target, save.written, true);
     m_noteKeyCheck = keyCheck;
     ShowMessage(msg::kEncryptSaved);
 }

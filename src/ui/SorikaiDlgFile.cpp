@@ -15,24 +15,23 @@
 #include <utility>
 
 void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path, const FileIdentity& identity,
-                               const NoteKeyCheck& keyCheck)
+                               bool bEncrypted, const NoteKeyCheck& keyCheck)
 {
     // The field takes the decoded text over as it is: no copy, and a leading U+FEFF stays.
     EditField()->setText(std::move(text));
     UpdateCharCount();
     // Written after the text went in, whatever the field reported about it.
-    DocumentSaved(path, identity);
+    DocumentSaved(path, identity, bEncrypted);
     m_noteKeyCheck = keyCheck;
 }
 
-void CSorikaiDlg::DocumentSaved(const QString& path, const FileIdentity& identity)
+void CSorikaiDlg::DocumentSaved(const QString& path, const FileIdentity& identity, bool bEncrypted)
 {
     m_strFilePath = path;
     m_fileIdentity = identity;
     setWindowTitle(path);
     // Copies from a note that was encrypted ask clipboard managers to keep no history of them.
-    EditField()->setCopiesSecret(filekinds::SavesBackAsEncryptedNote(Utf16View(path))
-                                 || filekinds::StartupOpenKind(Utf16View(path)) == filekinds::StartupKind::EarlierNote);
+    EditField()->setCopiesSecret(bEncrypted);
     m_bModified = false;
 }
 
@@ -71,7 +70,8 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
     FileIdentity identity;
     NoteKeyCheck keyCheck;
 
-    if (filekinds::OpenReadsEncryptedNote(Utf16View(path))) {
+    const bool bEncrypted = filekinds::OpenReadsEncryptedNote(Utf16View(path));
+    if (bEncrypted) {
         std::vector<std::uint8_t> bytes;
         if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes, &identity)) {
             ShowFileMessage(*failure);
@@ -96,7 +96,7 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
             return;
         }
     }
-    LoadDocument(std::move(text), path, identity, keyCheck);
+    LoadDocument(std::move(text), path, identity, bEncrypted, keyCheck);
 }
 
 void CSorikaiDlg::OnFileSaveAs()
@@ -113,7 +113,7 @@ void CSorikaiDlg::OnFileSaveAs()
         ShowFileMessage(*save.failure);
         return;
     }
-    DocumentSaved(path, save.written);
+    DocumentSaved(path, save.written, false);
     // The file holds plain text now: a later encryption of it is its first.
     m_noteKeyCheck.Clear();
 }

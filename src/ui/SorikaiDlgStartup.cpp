@@ -64,7 +64,7 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
         return false;
     }
 
-    LoadDocument(std::move(text), path, identity, keyCheck);
+    LoadDocument(std::move(text), path, identity, kind != filekinds::StartupKind::PlainText, keyCheck);
     EditField()->setSelection(0, 0);
     EditField()->ensureCaretVisible();
     return true;

@@ -212,6 +212,21 @@ private slots:
         w.dlg.OnFileOpen();
         VERIFY_SCRIPT(again);
         QVERIFY(!copiedIsSecret(w));
+
+        // The route that wrote the file says so, whatever the file is named.
+        ModalScript encrypt;
+        encrypt.Then(ModalScript::TypePassword(QStringLiteral("pw")))
+            .Then(ModalScript::ChooseFile(dir().filePath(QStringLiteral("saved"))))
+            .Then(ModalScript::Press(QMessageBox::Ok));
+        TriggerAction(w.dlg, "actionFileEncryptSave");
+        VERIFY_SCRIPT(encrypt);
+        QVERIFY(copiedIsSecret(w));
+
+        ModalScript plainCopy;
+        plainCopy.Then(ModalScript::ChooseFile(dir().filePath(QStringLiteral("copy.enc"))));
+        w.dlg.OnFileSaveAs();
+        VERIFY_SCRIPT(plainCopy);
+        QVERIFY(!copiedIsSecret(w));
     }
 
     void openFailuresLeaveTheDocument_data()

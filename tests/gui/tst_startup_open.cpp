@@ -7,7 +7,10 @@
 #include "editor/view/TextEditor.h"
 #include "res/resource.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -155,6 +158,13 @@ private slots:
         QVERIFY(!w.dlg.m_bModified);
         QCOMPARE(w.edit()->caret(), 0);
         QCOMPARE(w.dlg.focusWidget(), w.edit());
+        // A note opened with a password, of either kind, is copied as a secret.
+        if (loaded && !text.isEmpty()) {
+            w.edit()->selectAll();
+            TriggerAction(w.dlg, "actionEditCopy");
+            QCOMPARE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("x-kde-passwordManagerHint")),
+                     kinds.contains(QStringLiteral("CPasswordDlg")));
+        }
     }
 
     void passwordAndMessagesComeBeforeTheWindow()
