@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks that programs carry Debian's hardening, read from the binaries themselves: position
 # independent, read-only relocations bound at start-up, the stack protector, fortified calls,
-# and with --cet the x86 control-flow protection (IBT and shadow stack).
+# and with --cet the x86 control-flow protection: main opens with an ENDBR64 landing pad. (The
+# file as a whole is not marked for IBT and shadow stacks: Debian 12's C library start-up files
+# are not built for them.) --cet needs the symbol table, so unstripped programs.
 # Usage: check_hardening.sh [--cet] PROGRAM...
 set -euo pipefail
 cet=false
@@ -19,7 +21,8 @@ for program in "$@"; do
   grep -qx __stack_chk_fail <<<"$symbols" || fail "no stack protector"
   grep -v __stack_chk_fail <<<"$symbols" | grep -Eq '^__.+_chk$' || fail "no fortified calls"
   if $cet; then
-    readelf -nW "$program" | grep -Eq 'x86 feature: IBT, SHSTK' || fail "no IBT and shadow stack marking"
+    objdump -d --disassemble=main "$program" | awk '/<main>:/ { getline; print; exit }' | grep -q endbr64 \
+      || fail "main has no control-flow landing pad (ENDBR64)"
   fi
 done
 exit $failed

@@ -58,8 +58,8 @@ done
 # The desktop's caches are rebuilt by the triggers of the packages that own them: no scripts.
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'inst$|rm$' && fail "the package has maintainer scripts"
 
-cet=()
-[ "$(dpkg --print-architecture)" = amd64 ] && cet=(--cet)
-"$here/check_hardening.sh" "${cet[@]}" "${programs[@]}"
+# Stripped, so without the control-flow check: the package build's own run of the suite
+# checked that on the same programs before they were stripped.
+"$here/check_hardening.sh" "${programs[@]}"
 "$here/check_installed_tree.sh" "$usr"
 echo "package is fine: $deb"
