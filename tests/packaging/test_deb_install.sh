@@ -38,13 +38,7 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 sorikai &
 pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(xwininfo -root -tree | awk '/\("/ { print $1; exit }')
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { kill $pid; fail "no window appeared"; }
+window=$("$root/tests/packaging/main_window.sh") || { kill $pid; exit 1; }
 # What a window manager sends when the close button is pressed.
 /usr/bin/python3 - "$window" <<'PY'
 import sys
