@@ -10,15 +10,15 @@ deb=$(realpath "$1")
 display=:${2:-99}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 installed() { dpkg-query -W -f='${Status}' sorikai 2>/dev/null | grep -q 'install ok installed'; }
-apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@" >/dev/null; }
+known() { dpkg-query -W sorikai >/dev/null 2>&1; }
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=600 "$@" >/dev/null; }
 
 [ "$(id -u)" -eq 0 ] || fail "run as root"
-[ -z "$(dpkg-query -W -f='${Status}' sorikai 2>/dev/null | grep -v not-installed)" ] \
-  || fail "sorikai is installed already"
+! known || fail "sorikai is installed already"
 "$root/scripts/install_packages.sh" xvfb x11-utils python3-xlib
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
 xvfb=
-trap '[ -z "$xvfb" ] || kill $xvfb; apt_get purge sorikai || true' EXIT
+trap '[ -z "$xvfb" ] || kill $xvfb; ! known || apt_get purge sorikai' EXIT
 
 apt_get install "$deb"
 installed || fail "apt did not install $deb"
@@ -57,8 +57,9 @@ wait $pid || status=$?
 [ $status -eq 0 ] || fail "the program ended with status $status"
 
 apt_get remove sorikai
-apt_get purge sorikai
-[ -z "$(dpkg-query -W -f='${Status}' sorikai 2>/dev/null | grep -v not-installed)" ] || fail "sorikai is not purged"
+# With no configuration files, the removal leaves nothing for a purge to do.
+! known || apt_get purge sorikai
+! known || fail "dpkg still knows sorikai after the purge"
 for file in $files; do
   [ ! -e "$file" ] && [ ! -L "$file" ] || fail "$file is left after purge"
 done
