@@ -11,18 +11,21 @@ cet=false
 failed=0
 fail() { echo "FAIL: $program: $*" >&2; failed=1; }
 
+# Each output is read whole before it is searched: grep -q leaving a pipe early would fail it.
 for program in "$@"; do
+  header=$(readelf -hW "$program")
+  segments=$(readelf -lW "$program")
   dynamic=$(readelf -dW "$program")
-  symbols=$(readelf --dyn-syms -W "$program" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')
-  readelf -hW "$program" | grep -Eq 'Type: +DYN' && grep -Eq 'FLAGS_1.* PIE' <<<"$dynamic" \
+  imports=$(readelf --dyn-syms -W "$program" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')
+  grep -Eq 'Type: +DYN' <<<"$header" && grep -Eq 'FLAGS_1.* PIE' <<<"$dynamic" \
     || fail "not a position-independent executable"
-  readelf -lW "$program" | grep -q GNU_RELRO || fail "no RELRO segment"
+  grep -q GNU_RELRO <<<"$segments" || fail "no RELRO segment"
   grep -Eq 'FLAGS_1.* NOW' <<<"$dynamic" || fail "relocations not bound at start-up (no BIND_NOW)"
-  grep -qx __stack_chk_fail <<<"$symbols" || fail "no stack protector"
-  grep -v __stack_chk_fail <<<"$symbols" | grep -Eq '^__.+_chk$' || fail "no fortified calls"
+  grep -qx __stack_chk_fail <<<"$imports" || fail "no stack protector"
+  grep -Ex '__.+_chk' <<<"$imports" | grep -vx __stack_chk_fail >/dev/null || fail "no fortified calls"
   if $cet; then
-    objdump -d --disassemble=main "$program" | awk '/<main>:/ { getline; print; exit }' | grep -q endbr64 \
-      || fail "main has no control-flow landing pad (ENDBR64)"
+    entry=$(objdump -d --disassemble=main "$program" | awk 'n == 1 { print } n { n++ } /<main>:/ { n = 1 }')
+    grep -q endbr64 <<<"$entry" || fail "main has no control-flow landing pad (ENDBR64)"
   fi
 done
 exit $failed
