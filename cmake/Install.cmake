@@ -1,4 +1,4 @@
-# Install rules for a Linux desktop, and the Debian package built from them.
+# Install rules for a Linux desktop; debian/ builds the Debian package from them.
 include(GNUInstallDirs)
 
 set(SORIKAI_APP_ID io.sorikai.Sorikai)
@@ -40,24 +40,3 @@ install(FILES ${svg} DESTINATION ${hicolor}/scalable/apps RENAME ${SORIKAI_APP_I
 foreach(icon ${SORIKAI_MIME_ICONS})
   install(FILES ${svg} DESTINATION ${hicolor}/scalable/mimetypes RENAME ${icon}.svg)
 endforeach()
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME sorikai)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR Sorikai)
-set(CPACK_PACKAGE_CONTACT "Sorikai developers <dev@sorikai.io>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text editor that encrypts notes under a password")
-set(CPACK_PACKAGE_DESCRIPTION "Sorikai opens and saves plain text (UTF-8 or Japanese Shift_JIS) \
-and saves a note encrypted under a password (PBKDF2-HMAC-SHA-256, AES-256-GCM). \
-sorikai-cli decrypts, encrypts, converts and checks the same notes from the shell.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_SECTION editors)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Not linked, but needed for the Japanese texts: the dialog fonts' substitutes and the
-# toolkit's own Japanese strings.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-ipafont-mincho, fonts-ipafont-gothic, fonts-noto-color-emoji, qt6-translations-l10n")
-include(CPack)

@@ -10,14 +10,7 @@ expected=$(sed -n 's/^StartupWMClass=//p' "$2")
 QT_QPA_PLATFORM=xcb "$1" &
 pid=$!
 trap 'kill $pid' EXIT
-window=
-for _ in $(seq 100); do
-  # xwininfo shows a window's class in parentheses; only the program's main window has one.
-  window=$(xwininfo -root -tree | awk '/\("/ { print $1; exit }')
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+window=$("$(dirname "$0")/main_window.sh")
 
 class=$(xprop -id "$window" WM_CLASS)
 [[ $class == *", \"$expected\"" ]] || fail "window class: $class; StartupWMClass=$expected"
