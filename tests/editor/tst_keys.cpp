@@ -13,7 +13,7 @@ const QString kSecretHint = QStringLiteral("x-kde-passwordManagerHint");
 
 } // namespace
 
-class TestEditorKeys : public QObject {
+class TestKeys : public QObject {
     Q_OBJECT
 private slots:
     void bothRedoKeysRedoEvenWhereTheWindowBindsThem()
@@ -221,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditorKeys)
-#include "tst_editor_keys.moc"
+QTEST_MAIN(TestKeys)
+#include "tst_keys.moc"

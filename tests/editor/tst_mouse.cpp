@@ -27,7 +27,7 @@ struct Mouse {
 
 } // namespace
 
-class TestEditorMouse : public QObject {
+class TestMouse : public QObject {
     Q_OBJECT
 private slots:
     void doubleClickDragGoesByWords()
@@ -172,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditorMouse)
-#include "tst_editor_mouse.moc"
+QTEST_MAIN(TestMouse)
+#include "tst_mouse.moc"

@@ -31,7 +31,7 @@ Q_DECLARE_METATYPE(Query)
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 Q_DECLARE_METATYPE(Answer)
 
-class TestEditorAccessible : public QObject {
+class TestReader : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TextEditor> m_edit;
@@ -239,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditorAccessible)
-#include "tst_editor_accessible.moc"
+QTEST_MAIN(TestReader)
+#include "tst_reader.moc"

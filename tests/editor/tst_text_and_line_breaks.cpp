@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QUrl>
 
-class TestEditorField : public QObject {
+class TestTextAndLineBreaks : public QObject {
     Q_OBJECT
 private slots:
     void undoAndRedoWalkTheHistory()
@@ -308,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditorField)
-#include "tst_editor_field.moc"
+QTEST_MAIN(TestTextAndLineBreaks)
+#include "tst_text_and_line_breaks.moc"

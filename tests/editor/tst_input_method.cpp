@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class TestEditorInputMethod : public QObject {
+class TestInputMethod : public QObject {
     Q_OBJECT
 private slots:
     void aReadingLandedByAClickIsNotInsertedAgain()
@@ -139,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditorInputMethod)
-#include "tst_editor_input_method.moc"
+QTEST_MAIN(TestInputMethod)
+#include "tst_input_method.moc"
