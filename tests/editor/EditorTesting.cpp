@@ -14,6 +14,16 @@ ShownEditor::ShownEditor()
     m_edit.setFocus();
 }
 
+std::unique_ptr<TextEditor> ShowAlone()
+{
+    auto edit = std::make_unique<TextEditor>();
+    edit->resize(600, 300);
+    edit->show();
+    return edit;
+}
+
+const QString kSecretHint = QStringLiteral("x-kde-passwordManagerHint");
+
 QString Units(std::u16string_view units)
 {
     return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <string_view>
 
 class QMimeData;
@@ -18,6 +19,12 @@ public:
 private:
     TextEditor m_edit;
 };
+
+// The type that asks clipboard managers to keep no history of a copy.
+extern const QString kSecretHint;
+
+// The field alone at 600 by 300, shown; the test waits until it is exposed.
+std::unique_ptr<TextEditor> ShowAlone();
 
 QString Units(std::u16string_view units);
 

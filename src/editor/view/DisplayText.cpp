@@ -1,5 +1,7 @@
 #include "editor/view/DisplayText.h"
 
+#include "editor/view/TextSlice.h"
+
 #include <algorithm>
 
 namespace view {
@@ -24,13 +26,6 @@ char16_t Visible(char16_t c)
 }
 
 } // namespace
-
-QString TextSlice(const TextBuffer& buffer, TextBuffer::Pos from, TextBuffer::Pos to)
-{
-    QString text(static_cast<qsizetype>(to - from), Qt::Uninitialized);
-    buffer.Copy(from, to, reinterpret_cast<char16_t*>(text.data()));
-    return text;
-}
 
 QString DisplayText(const TextBuffer& buffer, TextBuffer::Pos from, TextBuffer::Pos to)
 {

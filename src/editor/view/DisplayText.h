@@ -10,7 +10,4 @@ namespace view {
 // noncharacters become visible symbols, one unit for one, so positions stay the same.
 QString DisplayText(const TextBuffer& buffer, TextBuffer::Pos from, TextBuffer::Pos to);
 
-// Units [from, to) of the text, unchanged.
-QString TextSlice(const TextBuffer& buffer, TextBuffer::Pos from, TextBuffer::Pos to);
-
 } // namespace view

@@ -2,7 +2,7 @@
 
 #include "editor/view/TextEditorAccessible.h"
 #include "editor/view/QStringUnits.h"
-#include "editor/view/DisplayText.h"
+#include "editor/view/TextSlice.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -357,3 +357,71 @@ void TextEditor::selectAll()
     viewport()->update();
 }
 
+void TextEditor::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_layouts.SetFont(font());
+        updateScrollRanges();
+        viewport()->update();
+        updateMicroFocus();
+    } else if (event->type() == QEvent::PaletteChange) {
+        viewport()->update();
+    }
+}
+
+
+void TextEditor::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+    viewport()->update();
+}
+
+
+void TextEditor::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    m_blinkTimer.stop();
+    viewport()->update();
+}
+
+
+void TextEditor::restartBlink()
+{
+    m_caretShown = true;
+    const int flashTime = QApplication::cursorFlashTime();
+    if (hasFocus() && flashTime > 0)
+        m_blinkTimer.start(flashTime / 2, this);
+    else
+        m_blinkTimer.stop();
+    updateCaretLine();
+}
+
+
+void TextEditor::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_blinkTimer.timerId()) {
+        m_caretShown = !m_caretShown;
+        updateCaretLine();
+        return;
+    }
+    if (event->timerId() == m_measureTimer.timerId()) {
+        measureLongLines();
+        return;
+    }
+    if (event->timerId() == m_tripleClickTimer.timerId()) {
+        m_tripleClickTimer.stop();
+        return;
+    }
+    if (event->timerId() == m_primaryOfferTimer.timerId()) {
+        m_primaryOfferTimer.stop();
+        offerPrimarySelection();
+        return;
+    }
+    if (event->timerId() == m_autoScrollTimer.timerId()) {
+        autoScroll();
+        return;
+    }
+    QAbstractScrollArea::timerEvent(event);
+}

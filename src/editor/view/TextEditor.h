@@ -27,6 +27,19 @@ class TextEditor : public QAbstractScrollArea {
 public:
     using Pos = TextBuffer::Pos;
 
+signals:
+    // The user changed the text (typing, deleting, cut, paste, undo).
+    void changed();
+    // Escape was typed: the window is asked to close.
+    void closeRequested();
+    // A drop whose URL list (text/uri-list) names exactly one local file: its path, and the
+    // field inserts nothing. A URL list of several URLs or of a non-local one is refused and
+    // inserts nothing. Drops without a URL list (plain text) insert as usual.
+    void fileDropped(const QString& localPath);
+
+    // TextEditor.cpp: the text, the selection, edits and their undo history, the clipboard,
+    // focus and the timers.
+public:
     explicit TextEditor(QWidget* parent = nullptr);
     ~TextEditor() override;
 
@@ -49,7 +62,6 @@ public:
     Pos selectionEnd() const { return std::max(m_anchor, m_caret); }
     // Replaces the selection with text as a user's edit (with a change notification).
     void replaceSelection(const QString& text);
-    void ensureCaretVisible();
 
     void undo();
     void redo();
@@ -64,46 +76,12 @@ public:
     const TextBuffer& buffer() const { return m_buffer; }
     // Replaces [from, to) as a user's edit: caret after the new text, notifications sent.
     bool replaceRange(Pos from, Pos to, std::u16string_view text, TextBuffer::EditKind kind = TextBuffer::EditKind::Other);
-    // Where the character at pos is drawn, in widget coordinates (the caret's rectangle when
-    // pos is the caret); and the position nearest a point in widget coordinates.
-    QRect characterRect(Pos pos) const;
-    Pos positionAt(const QPoint& widgetPoint) const;
-    // Scrolls so that pos is shown.
-    void scrollTo(Pos pos);
-
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-
-signals:
-    // The user changed the text (typing, deleting, cut, paste, undo).
-    void changed();
-    // Escape was typed: the window is asked to close.
-    void closeRequested();
-    // A drop whose URL list (text/uri-list) names exactly one local file: its path, and the
-    // field inserts nothing. A URL list of several URLs or of a non-local one is refused and
-    // inserts nothing. Drops without a URL list (plain text) insert as usual.
-    void fileDropped(const QString& localPath);
 
 protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     void textReplaced(Pos oldLength);
@@ -120,22 +98,47 @@ private:
     // Notes the lines an edit changed, with those the selection and caret left, as lines of the
     // text now; afterEdit repaints only them, and what is below only when lines moved.
     void noteEditedLines(const TextBuffer::EditedLines& edited);
-    void repaintEditedLines();
     // The units an undo or redo step removes, only while a screen reader listens (it is told
     // what went).
     QString unitsForReader(const std::optional<TextBuffer::Change>& next) const;
     void applyHistoryStep(const std::optional<TextBuffer::Change>& change, QString&& removed);
     void notifyCaretMoved(ReportOrder order = ReportOrder::CaretFirst);
     void notifySelectionChanged();
+    // Pasted or dropped text with each of its line breaks (CR LF, LF, CR) written as the
+    // text's own: a note of mixed breaks would count and save them unlike each other.
+    QString withOwnLineBreaks(const QString& inserted) const;
+    // The selection as clipboard data, with the secret hint when the text is a secret.
+    QMimeData* selectionData() const;
+    Pos clampPos(Pos pos) const;
+    void restartBlink();
+
+    // TextEditorKeys.cpp: the keys, and which of them the field keeps from the window.
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
     // The editing keys belong to the field even where a shortcut of the window uses them.
     static bool isFieldShortcut(const QKeyEvent* key);
     bool handleEditKey(QKeyEvent* event);
     void deleteToLineEnd();
     bool handleMoveKey(QKeyEvent* event);
-    Pos verticalTarget(int lines) const;
-    // Pasted or dropped text with each of its line breaks (CR LF, LF, CR) written as the
-    // text's own: a note of mixed breaks would count and save them unlike each other.
-    QString withOwnLineBreaks(const QString& inserted) const;
+
+    // TextEditorMouse.cpp: clicks, selecting by dragging, the primary selection, drag and drop
+    // and the context menu.
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
     void startSelectionDrag();
     // After a double or triple click the drag goes on by words or lines.
     enum class DragUnit { Character, Word, Line };
@@ -145,11 +148,42 @@ private:
     void autoScroll();
     // X11's primary selection: what the mouse selected, pasted elsewhere by a middle click.
     void offerPrimarySelection();
-    // The selection as clipboard data, with the secret hint when the text is a secret.
-    QMimeData* selectionData() const;
     void pastePrimarySelection(Pos at);
-    Pos clampPos(Pos pos) const;
 
+    // TextEditorInputMethod.cpp: the reading an input method shows, and what it is told.
+public:
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+protected:
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    void clearPreedit();
+    // Before the caret moves by the mouse: the reading shown lands where it is, so that it never
+    // travels with the caret.
+    void landReading();
+    // Ends the group of a reading that replaced a selection, if one is open.
+    void endReadingGroup();
+    // The stretch of the caret's line that the input method sees.
+    std::pair<Pos, Pos> surroundingWindow() const;
+
+    // TextEditorScrolling.cpp: where lines and characters are on screen, and the scroll bars.
+public:
+    void ensureCaretVisible();
+    // Scrolls so that pos is shown.
+    void scrollTo(Pos pos);
+    // Where the character at pos is drawn, in widget coordinates (the caret's rectangle when
+    // pos is the caret); and the position nearest a point in widget coordinates.
+    QRect characterRect(Pos pos) const;
+    Pos positionAt(const QPoint& widgetPoint) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // Blank pixels around the text.
+    static constexpr int kMargin = 4;
     TextBuffer::Line firstVisibleLine() const;
     int visibleLineCount() const;
     int lineTop(TextBuffer::Line line) const;
@@ -160,18 +194,17 @@ private:
     void updateScrollRanges();
     // Measures long lines a little at a time, on a zero timer, until their widths are exact.
     void measureLongLines();
-    void restartBlink();
+
+    // TextEditorPaint.cpp: drawing, and which lines are drawn again.
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void repaintEditedLines();
     void updateCaretLine();
     void updateLine(TextBuffer::Line line);
-    void clearPreedit();
-    // Before the caret moves by the mouse: the reading shown lands where it is, so that it never
-    // travels with the caret.
-    void landReading();
-    // Ends the group of a reading that replaced a selection, if one is open.
-    void endReadingGroup();
-    // The stretch of the caret's line that the input method sees.
-    std::pair<Pos, Pos> surroundingWindow() const;
 
+    // The state all of the files share.
     TextBuffer m_buffer;
     struct LinesToRepaint {
         TextBuffer::Line from = 0;
@@ -205,6 +238,6 @@ private:
     QPoint m_doubleClickPoint;
     std::pair<Pos, Pos> m_reportedSelection{0, 0};  // the selection a screen reader was last told of
     Pos m_reportedCaret = 0;                        // and the caret
-    QBasicTimer m_primaryOfferTimer;
-    bool m_copiesSecret = false;  // a selection made by keys is offered once it settles
+    QBasicTimer m_primaryOfferTimer;  // a selection made by keys is offered once it settles
+    bool m_copiesSecret = false;
 };

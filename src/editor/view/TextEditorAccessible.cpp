@@ -2,7 +2,7 @@
 
 #include "editor/view/TextEditor.h"
 #include "editor/view/QStringUnits.h"
-#include "editor/view/DisplayText.h"
+#include "editor/view/TextSlice.h"
 #include "editor/view/TextBoundaries.h"
 
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 #include "editor/view/TextEditor.h"
 
 #include "editor/view/QStringUnits.h"
-#include "editor/view/DisplayText.h"
+#include "editor/view/TextSlice.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

@@ -1,6 +1,6 @@
 #include "editor/view/TextEditor.h"
 
-#include "editor/view/DisplayText.h"
+#include "editor/view/TextSlice.h"
 #include "editor/view/QStringUnits.h"
 #include "editor/view/TextBoundaries.h"
 
@@ -94,6 +94,26 @@ Move Mirrored(Move move)
 }
 
 } // namespace
+
+bool TextEditor::event(QEvent* event)
+{
+    // Tab types a tab here instead of moving the focus on.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isFieldShortcut(key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
 
 bool TextEditor::isFieldShortcut(const QKeyEvent* key)
 {

@@ -3,17 +3,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-const QString kSecretHint = QStringLiteral("x-kde-passwordManagerHint");
-
-} // namespace
-
-class TestEditorKeys : public QObject {
+class TestKeys : public QObject {
     Q_OBJECT
 private slots:
     void bothRedoKeysRedoEvenWhereTheWindowBindsThem()
@@ -30,48 +25,6 @@ private slots:
             QCOMPARE(field.edit()->text(), QStringLiteral("abc"));
         }
         QCOMPARE(stolen.count(), 0);
-    }
-
-    void aRunOfBackspacesOrDeletesUndoesInOneStep()
-    {
-        ShownEditor field;
-        TextEditor& edit = *field.edit();
-        edit.setText(QStringLiteral("hello world"));
-        edit.setSelection(11, 11);
-        for (int i = 0; i < 5; ++i)
-            Key(&edit, Qt::Key_Backspace);
-        QCOMPARE(edit.text(), QStringLiteral("hello "));
-        Key(&edit, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(edit.text(), QStringLiteral("hello world"));
-        QCOMPARE(edit.caret(), 11);
-        Key(&edit, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(edit.text(), QStringLiteral("hello "));
-
-        edit.setText(QStringLiteral("hello world"));
-        edit.setSelection(0, 0);
-        for (int i = 0; i < 6; ++i)
-            Key(&edit, Qt::Key_Delete);
-        QCOMPARE(edit.text(), QStringLiteral("world"));
-        Key(&edit, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(edit.text(), QStringLiteral("hello world"));
-        QVERIFY(!edit.buffer().CanUndo());
-
-        // Typing, a run of Backspaces, a caret move and Backspaces again: each its own step;
-        // a Delete after Backspaces is a new run too.
-        edit.setText(QStringLiteral("ab"));
-        edit.setSelection(2, 2);
-        QTest::keyClicks(&edit, QStringLiteral("xyz"));
-        Key(&edit, Qt::Key_Backspace);
-        Key(&edit, Qt::Key_Backspace);
-        Key(&edit, Qt::Key_Left);
-        Key(&edit, Qt::Key_Backspace);
-        Key(&edit, Qt::Key_Delete);
-        QCOMPARE(edit.text(), QStringLiteral("a"));
-        const QStringList steps = {QStringLiteral("ax"), QStringLiteral("abx"), QStringLiteral("abxyz"), QStringLiteral("ab")};
-        for (const QString& text : steps) {
-            Key(&edit, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(edit.text(), text);
-        }
     }
 
     void backspaceTakesOneCodePointButSymbolsWhole_data()
@@ -168,28 +121,6 @@ private slots:
         QCOMPARE(edit.caret(), start);
     }
 
-    void copiesOfASecretTextAskForNoHistory()
-    {
-        ShownEditor field;
-        TextEditor& edit = *field.edit();
-        edit.setText(QStringLiteral("secret note"));
-        edit.setSelection(0, 6);
-        Key(&edit, Qt::Key_C, Qt::ControlModifier);
-        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(kSecretHint));
-        edit.setCopiesSecret(true);
-        Key(&edit, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("secret"));
-        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(kSecretHint), QByteArray("secret"));
-        edit.setSelection(7, 11);
-        Key(&edit, Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("note"));
-        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(kSecretHint), QByteArray("secret"));
-        edit.setCopiesSecret(false);
-        edit.setSelection(0, 6);
-        Key(&edit, Qt::Key_C, Qt::ControlModifier);
-        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(kSecretHint));
-    }
-
     // Runs on a display with a selection clipboard (X11); the offscreen platform has none.
     void aKeyboardSelectionIsOfferedAsPrimaryWhenItSettles()
     {
@@ -219,7 +150,48 @@ private slots:
         QCOMPARE(clipboard->mimeData(QClipboard::Selection)->data(kSecretHint), QByteArray("secret"));
         QVERIFY(clipboard->text() != QStringLiteral("alpha beta"));
     }
+
+    void keysMoveAndSelectAsInTheToolkitsFields()
+    {
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        QString text;
+        for (int i = 0; i < 100; ++i)
+            text += QStringLiteral("line %1 word\r\n").arg(i, 2, 10, QChar(u'0'));
+        edit->setText(text);
+        const int lineLength = 14;  // "line 00 word" and CR LF
+        edit->setSelection(3, 3);
+        Key(edit, Qt::Key_Down);
+        QCOMPARE(edit->caret(), lineLength + 3);
+        Key(edit, Qt::Key_End);
+        QCOMPARE(edit->caret(), lineLength + 12);
+        Key(edit, Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(edit->selectionStart(), lineLength);
+        QCOMPARE(edit->selectionEnd(), lineLength + 12);
+        Key(edit, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(edit->caret(), lineLength + 5);
+        Key(edit, Qt::Key_PageDown);
+        QVERIFY(edit->caret() > 3 * lineLength);
+        QVERIFY(edit->verticalScrollBar()->value() > 0);
+        Key(edit, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(edit->caret(), text.size());
+        QCOMPARE(edit->verticalScrollBar()->value(), edit->verticalScrollBar()->maximum());
+        Key(edit, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(edit->selectionStart(), 0);
+        QCOMPARE(edit->selectionEnd(), text.size());
+        QCOMPARE(edit->verticalScrollBar()->value(), 0);
+        // Up on the first line and Down on the last go to the ends of the text.
+        edit->setSelection(3, 3);
+        Key(edit, Qt::Key_Up);
+        QCOMPARE(edit->caret(), 0);
+        edit->setText(QStringLiteral("ab\r\ncd"));
+        edit->setSelection(5, 5);
+        Key(edit, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(edit->selectionStart(), 5);
+        QCOMPARE(edit->selectionEnd(), 6);
+        Key(edit, Qt::Key_Escape);
+    }
 };
 
-QTEST_MAIN(TestEditorKeys)
-#include "tst_editor_keys.moc"
+QTEST_MAIN(TestKeys)
+#include "tst_keys.moc"

@@ -20,7 +20,7 @@ QString Count(int n)
 
 } // namespace
 
-class TestEditField : public QObject {
+class TestCountAndModified : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { SetUpToolkit(); }
@@ -255,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditField)
-#include "tst_edit_field.moc"
+QTEST_MAIN(TestCountAndModified)
+#include "tst_count_and_modified.moc"

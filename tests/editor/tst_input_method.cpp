@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class TestEditorInputMethod : public QObject {
+class TestInputMethod : public QObject {
     Q_OBJECT
 private slots:
     void aReadingLandedByAClickIsNotInsertedAgain()
@@ -137,7 +137,42 @@ private slots:
         edit.undo();
         QCOMPARE(edit.text(), changes ? QStringLiteral("#今日は日本語で") : QStringLiteral("今日は日本語で"));
     }
+
+    void inputMethodEventsThatChangeNothingAreNoEdit()
+    {
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        edit->setText(QStringLiteral("abc"));
+        edit->setSelection(3, 3);
+        QSignalSpy spy(edit, &TextEditor::changed);
+        SendInputMethod(edit, QString(), QString());
+        SendInputMethod(edit, QStringLiteral("に"), QString());
+        SendInputMethod(edit, QString(), QString());
+        // The input method puts back the unit it replaces: the text is as it was.
+        SendInputMethod(edit, QString(), QStringLiteral("c"), -1, 1);
+        QCOMPARE(edit->text(), QStringLiteral("abc"));
+        QCOMPARE(spy.count(), 0);
+        SendInputMethod(edit, QString(), QStringLiteral("C"), -1, 1);
+        QCOMPARE(edit->text(), QStringLiteral("abC"));
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void theInputMethodSeesAStretchAroundTheCaret()
+    {
+        TextEditor edit;
+        const QString line = QString(100'000, QChar(u'あ'));
+        edit.setText(QStringLiteral("first\r\n") + line);
+        edit.setSelection(7 + 50'000, 7 + 50'010);
+        const QString surrounding = edit.inputMethodQuery(Qt::ImSurroundingText).toString();
+        QVERIFY(surrounding.size() <= 1001 && surrounding.size() >= 100);
+        const int cursor = edit.inputMethodQuery(Qt::ImCursorPosition).toInt();
+        const int anchor = edit.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        QCOMPARE(cursor - anchor, 10);
+        QCOMPARE(edit.inputMethodQuery(Qt::ImAbsolutePosition).toLongLong(), 7 + 50'010);
+        QCOMPARE(edit.inputMethodQuery(Qt::ImCurrentSelection).toString(), QString(10, QChar(u'あ')));
+        QVERIFY(edit.inputMethodQuery(Qt::ImEnabled).toBool());
+    }
 };
 
-QTEST_MAIN(TestEditorInputMethod)
-#include "tst_editor_input_method.moc"
+QTEST_MAIN(TestInputMethod)
+#include "tst_input_method.moc"

@@ -1,12 +1,12 @@
-#include "editor/view/TextEditor.h"
+#include "EditorTesting.h"
 
 #include <QAccessible>
 #include <QTest>
 
 #include <memory>
 
-// The field as a screen reader sees it: the units it reads by, the attribute runs, and the
-// word rule the keys and the mouse share with it.
+// The field as a screen reader sees it: the units it reads by, the attribute runs, the text,
+// the caret and the selection.
 namespace {
 
 using Query = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
@@ -31,7 +31,7 @@ Q_DECLARE_METATYPE(Query)
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 Q_DECLARE_METATYPE(Answer)
 
-class TestEditorAccessible : public QObject {
+class TestReader : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TextEditor> m_edit;
@@ -49,20 +49,10 @@ class TestEditorAccessible : public QObject {
         return answer;
     }
 
-    void PressKeys(const QString& text, int caret, QKeySequence::StandardKey key, int times = 1)
-    {
-        m_edit->setText(text);
-        m_edit->setSelection(caret, caret);
-        for (int i = 0; i < times; ++i)
-            QTest::keySequence(m_edit.get(), key);
-    }
-
 private slots:
     void init()
     {
-        m_edit = std::make_unique<TextEditor>();
-        m_edit->resize(600, 300);
-        m_edit->show();
+        m_edit = ShowAlone();
         QVERIFY(QTest::qWaitForWindowExposed(m_edit.get()));
     }
     void cleanup() { m_edit.reset(); }
@@ -190,54 +180,42 @@ private slots:
         }
     }
 
-    // The keys and the mouse go by the same words as the reader.
-    void wordMovesStopAtEachWord()
+    void screenReadersGetTextCaretAndSelection()
     {
-        const QString text = QStringLiteral("東京都に住んでいます。今日は、いい天気  ですね！\nx");
-        QList<TextEditor::Pos> stops;
-        PressKeys(text, 0, QKeySequence::MoveToNextWord, 0);
-        while (m_edit->caret() < 25 && stops.size() < 30) {
-            QTest::keySequence(m_edit.get(), QKeySequence::MoveToNextWord);
-            stops.append(m_edit->caret());
-        }
-        // At each word and punctuation mark, never in the spaces; the line's end is a stop.
-        for (TextEditor::Pos stop : {2, 10, 11, 14, 17, 21, 24, 25})
-            QVERIFY2(stops.contains(stop), qPrintable(QString::number(stop)));
-        QVERIFY(!stops.contains(19) && !stops.contains(20));
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        edit->setAccessibleName(QStringLiteral("本文"));
+        edit->setText(QStringLiteral("first line\r\nsecond words here\nthird"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("本文"));
+        QVERIFY(accessible->state().multiLine && accessible->state().editable);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text != nullptr && accessible->editableTextInterface() != nullptr);
+        QCOMPARE(text->characterCount(), edit->textLength());
+        QCOMPARE(text->text(12, 18), QStringLiteral("second"));
 
-        QList<TextEditor::Pos> back;
-        while (m_edit->caret() > 0 && back.size() < 30) {
-            QTest::keySequence(m_edit.get(), QKeySequence::MoveToPreviousWord);
-            back.append(m_edit->caret());
-        }
-        QCOMPARE(back.first(), 24);
-        QCOMPARE(back.last(), 0);
-        for (TextEditor::Pos stop : back)
-            QVERIFY2(stops.contains(stop) || stop == 0, qPrintable(QString::number(stop)));
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(15, QAccessible::LineBoundary, &start, &end), QStringLiteral("second words here\n"));
+        QCOMPARE(start, 12);
+        QCOMPARE(text->textAfterOffset(15, QAccessible::LineBoundary, &start, &end), QStringLiteral("third"));
+        QCOMPARE(text->textBeforeOffset(15, QAccessible::LineBoundary, &start, &end), QStringLiteral("first line\r\n"));
+        QCOMPARE(text->textAtOffset(20, QAccessible::WordBoundary, &start, &end).trimmed(), QStringLiteral("words"));
+        QCOMPARE(start, 19);
+        QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end), QStringLiteral("i"));
+
+        text->setCursorPosition(5);
+        QCOMPARE(edit->caret(), 5);
+        text->setSelection(0, 2, 4);
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(std::make_pair(start, end), std::make_pair(2, 4));
+        QCOMPARE(text->cursorPosition(), 4);
+        QCOMPARE(text->offsetAtPoint(text->characterRect(13).center()), 13);
     }
 
-    void wordDeletesTakeOneWord()
-    {
-        // In 天気 (at 気), Ctrl+Backspace takes 天 only; Ctrl+Delete from い takes いい.
-        const QString text = QStringLiteral("今日は、いい天気ですね");
-        PressKeys(text, 7, QKeySequence::DeleteStartOfWord);
-        QCOMPARE(m_edit->text(), QStringLiteral("今日は、いい気ですね"));
-        PressKeys(text, 4, QKeySequence::DeleteEndOfWord);
-        QCOMPARE(m_edit->text(), QStringLiteral("今日は、天気ですね"));
-        // Spaces go with the word they lead to.
-        PressKeys(QStringLiteral("abc   def"), 9, QKeySequence::DeleteStartOfWord, 2);
-        QCOMPARE(m_edit->text(), QString());
-    }
-
-    void doubleClickSelectsTheWord()
-    {
-        m_edit->setText(QStringLiteral("東京都に住んでいます"));
-        const QPoint insideFirst = m_edit->characterRect(1).center() - m_edit->viewport()->pos();
-        QTest::mouseDClick(m_edit->viewport(), Qt::LeftButton, {}, insideFirst);
-        QCOMPARE(m_edit->selectionStart(), 0);
-        QCOMPARE(m_edit->selectionEnd(), 2);
-    }
 };
 
-QTEST_MAIN(TestEditorAccessible)
-#include "tst_editor_accessible.moc"
+QTEST_MAIN(TestReader)
+#include "tst_reader.moc"

@@ -78,7 +78,7 @@ QImage OnScreen(QWidget* window)
 
 } // namespace
 
-class TestEditorLayout : public QObject {
+class TestDrawingAndScrolling : public QObject {
     Q_OBJECT
 private slots:
     void editsRedrawEveryLineTheyTouch_data()
@@ -301,5 +301,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditorLayout)
-#include "tst_editor_layout.moc"
+QTEST_MAIN(TestDrawingAndScrolling)
+#include "tst_drawing_and_scrolling.moc"

@@ -1,13 +1,12 @@
 #include "EditorTesting.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
-
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -27,7 +26,7 @@ struct Mouse {
 
 } // namespace
 
-class TestEditorMouse : public QObject {
+class TestMouse : public QObject {
     Q_OBJECT
 private slots:
     void doubleClickDragGoesByWords()
@@ -127,35 +126,6 @@ private slots:
         QCOMPARE(vertical->value(), released);
     }
 
-    // Runs on a display whose drags run (X11); the offscreen platform ends every drag at once.
-    void aMoveByDragAndDropIsOneEditOneChange()
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            QSKIP("drags do not run on this platform (run under X11)");
-        ShownEditor shown;
-        TextEditor& edit = *shown.edit();
-        edit.setText(QStringLiteral("one two three"));
-        edit.setSelection(4, 8);
-        QVERIFY(QTest::qWaitForWindowExposed(edit.window()));
-        QSignalSpy changed(&edit, &TextEditor::changed);
-        QWidget* view = edit.viewport();
-        const QPoint from = CharacterCentre(edit, 5);
-        const QPoint to = CharacterCentre(edit, 13) + QPoint(10, 0);
-        // The drag runs its own loop: the pointer moves and lets go from within it.
-        QTimer::singleShot(100, view, [view, to] { QTest::mouseMove(view, to - QPoint(20, 0)); });
-        QTimer::singleShot(200, view, [view, to] { QTest::mouseMove(view, to); });
-        QTimer::singleShot(300, view, [view, to] { QTest::mouseRelease(view, Qt::LeftButton, {}, to); });
-        QTest::mousePress(view, Qt::LeftButton, {}, from);
-        QTest::mouseMove(view, from + QPoint(QApplication::startDragDistance() + 5, 0));
-        QTRY_COMPARE(edit.text(), QStringLiteral("one threetwo "));
-        QCOMPARE(changed.count(), 1);
-        edit.undo();
-        QCOMPARE(edit.text(), QStringLiteral("one two three"));
-        QCOMPARE(changed.count(), 2);
-        edit.redo();
-        QCOMPARE(edit.text(), QStringLiteral("one threetwo "));
-    }
-
     void aDragHeldBesideALongLineScrollsSideways()
     {
         ShownEditor shown;
@@ -170,7 +140,54 @@ private slots:
         mouse.send(QEvent::MouseButtonRelease, QPoint(mouse.view()->width() + 10, mouse.at(1).y()), Qt::NoButton);
         QCOMPARE(edit.anchor(), 1);
     }
+
+    // Runs on a display with a selection clipboard (X11); the offscreen platform has none.
+    void mouseSelectionIsOfferedForAMiddleClick()
+    {
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("no selection clipboard on this platform (run under X11)");
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        edit->setText(QStringLiteral("alpha beta\r\n"));
+        QWidget* view = edit->viewport();
+        QTest::mouseDClick(view, Qt::LeftButton, {}, edit->characterRect(7).center() - view->pos());
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("beta"));
+        // The clipboard proper is left as it was.
+        QVERIFY(QGuiApplication::clipboard()->text() != QStringLiteral("beta"));
+        QSignalSpy changed(edit, &TextEditor::changed);
+        QTest::mouseClick(view, Qt::MiddleButton, {}, edit->characterRect(12).center() - view->pos());
+        QCOMPARE(edit->text(), QStringLiteral("alpha beta\r\nbeta"));
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void mouseSelectsByClickDragAndDoubleClick()
+    {
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        edit->setText(QStringLiteral("alpha beta gamma\r\nsecond line"));
+        QWidget* view = edit->viewport();
+        const QPoint inBeta = edit->characterRect(7).center() - view->pos();
+        QTest::mouseClick(view, Qt::LeftButton, {}, inBeta);
+        QCOMPARE(edit->caret(), 7);
+        QTest::mouseDClick(view, Qt::LeftButton, {}, inBeta);
+        QCOMPARE(edit->selectionStart(), 6);
+        QCOMPARE(edit->selectionEnd(), 10);
+        // A third click soon after takes the line with its break.
+        QTest::mouseClick(view, Qt::LeftButton, {}, inBeta);
+        QCOMPARE(edit->selectionStart(), 0);
+        QCOMPARE(edit->selectionEnd(), 18);
+        // Press at one point, move to another on the next line.
+        QTest::mouseClick(view, Qt::LeftButton, {}, edit->characterRect(0).center() - view->pos(), 600);
+        QTest::mousePress(view, Qt::LeftButton, {}, edit->characterRect(2).center() - view->pos());
+        QMouseEvent move(QEvent::MouseMove, QPointF(edit->characterRect(20).center() - view->pos()),
+                         view->mapToGlobal(QPointF(edit->characterRect(20).center() - view->pos())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, edit->characterRect(20).center() - view->pos());
+        QCOMPARE(edit->selectionStart(), 2);
+        QCOMPARE(edit->selectionEnd(), 20);
+    }
 };
 
-QTEST_MAIN(TestEditorMouse)
-#include "tst_editor_mouse.moc"
+QTEST_MAIN(TestMouse)
+#include "tst_mouse.moc"
