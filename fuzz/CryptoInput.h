@@ -16,4 +16,3 @@ CryptoInput SplitCryptoInput(std::span<const std::uint8_t> data);
 
 // The key derivation count of the fuzz runs: a real count would allow a few runs a second.
 inline constexpr std::uint32_t kFuzzIterations = 1;
-

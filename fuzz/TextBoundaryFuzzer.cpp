@@ -20,13 +20,16 @@ bool SplitsUnits(const TextBuffer& buffer, Pos pos)
         return false;
     const char16_t before = buffer.At(pos - 1);
     const char16_t after = buffer.At(pos);
-    return (before >= 0xD800 && before < 0xDC00 && after >= 0xDC00 && after < 0xE000) || (before == u'\r' && after == u'\n');
+    return (before >= 0xD800 && before < 0xDC00 && after >= 0xDC00 && after < 0xE000)
+        || (before == u'\r' && after == u'\n');
 }
 
 void CheckRange(const TextBuffer& buffer, std::pair<Pos, Pos> range)
 {
-    Require(0 <= range.first && range.first <= range.second && range.second <= buffer.Length(), "a unit lies in the text");
-    Require(!SplitsUnits(buffer, range.first) && !SplitsUnits(buffer, range.second), "a unit splits no pair and no CR LF");
+    Require(0 <= range.first && range.first <= range.second && range.second <= buffer.Length(),
+            "a unit lies in the text");
+    Require(!SplitsUnits(buffer, range.first) && !SplitsUnits(buffer, range.second),
+            "a unit splits no pair and no CR LF");
 }
 
 void AskUnits(const TextBuffer& buffer, Pos pos, view::TextUnit unit)
@@ -48,7 +51,7 @@ void AskUnits(const TextBuffer& buffer, Pos pos, view::TextUnit unit)
 void MoveByWords(const TextBuffer& buffer, Pos pos)
 {
     if (SplitsUnits(buffer, pos))
-        return;  // the field never puts the caret there
+        return; // the field never puts the caret there
     const Pos next = view::NextWordStart(buffer, pos);
     Require(next > pos || pos == buffer.Length(), "a word move forward moves");
     Require(next <= buffer.Length() && !SplitsUnits(buffer, next), "a word move lands between units");
@@ -80,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text += piece;
     TextBuffer buffer;
     buffer.Assign(text);
-    const auto units = {view::TextUnit::Character, view::TextUnit::Word, view::TextUnit::Sentence, view::TextUnit::Line};
+    const auto units = {view::TextUnit::Character, view::TextUnit::Word, view::TextUnit::Sentence,
+                        view::TextUnit::Line};
     while (provider.remaining_bytes() > 0) {
         const Pos pos = provider.ConsumeIntegralInRange<Pos>(-1, buffer.Length() + 1);
         for (view::TextUnit unit : units)

@@ -15,7 +15,8 @@ std::u16string TakeUnits(FuzzedDataProvider& provider, std::size_t maxUnits)
     std::u16string text(provider.ConsumeIntegralInRange<std::size_t>(0, maxUnits), u'\0');
     for (auto& unit : text) {
         const auto pick = provider.ConsumeIntegral<std::uint8_t>();
-        unit = pick < std::size(kUnits) * 28 ? kUnits[pick % std::size(kUnits)] : static_cast<char16_t>(pick << 8 | pick);
+        unit = pick < std::size(kUnits) * 28 ? kUnits[pick % std::size(kUnits)]
+                                             : static_cast<char16_t>(pick << 8 | pick);
     }
     return text;
 }
@@ -31,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(ApplyToBoth(start, buffer, model).empty(), "the buffer adopts the text");
     while (provider.remaining_bytes() > 0) {
         Edit edit;
-        edit.kind = provider.PickValueInArray({Edit::Kind::Replace, Edit::Kind::Replace, Edit::Kind::Replace, Edit::Kind::Undo,
-                                               Edit::Kind::Redo, Edit::Kind::CloseUndoStep, Edit::Kind::Adopt, Edit::Kind::Assign});
+        edit.kind = provider.PickValueInArray({Edit::Kind::Replace, Edit::Kind::Replace, Edit::Kind::Replace,
+                                               Edit::Kind::Undo, Edit::Kind::Redo, Edit::Kind::CloseUndoStep,
+                                               Edit::Kind::Adopt, Edit::Kind::Assign});
         if (edit.kind == Edit::Kind::Replace) {
             edit.from = provider.ConsumeIntegralInRange<std::size_t>(0, model.Text().size());
             edit.to = provider.ConsumeIntegralInRange<std::size_t>(edit.from, model.Text().size());

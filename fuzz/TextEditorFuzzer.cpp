@@ -77,15 +77,17 @@ void Edit(TextEditor& edit, FuzzedDataProvider& provider)
         const QString after = edit.text();
         const qsizetype removed = before.size() - after.size();
         const qsizetype from = selection ? edit.caret() : backspace ? caret - removed : caret;
-        Require(removed >= 0 && after == before.left(from) + before.mid(from + removed), "a deletion removes one stretch");
-        Require(selection || removed > 0 || (backspace ? caret == 0 : caret == before.size()), "a deletion removes something");
+        Require(removed >= 0 && after == before.left(from) + before.mid(from + removed),
+                "a deletion removes one stretch");
+        Require(selection || removed > 0 || (backspace ? caret == 0 : caret == before.size()),
+                "a deletion removes something");
         break;
     }
     case 5: {
         edit.undo();
         const QString undone = edit.text();
         if (undone == before)
-            break;  // nothing to undo
+            break; // nothing to undo
         edit.redo();
         Require(edit.text() == before, "redo gives back what undo took");
         edit.undo();

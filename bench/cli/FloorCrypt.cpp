@@ -94,8 +94,8 @@ int main(int argc, char** argv)
         return 1;
     const std::size_t size = in.size() - kSalt - kNonce - kTag;
     std::vector<unsigned char> out(size);
-    PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), in.data(), kSalt, kIterations,
-                      EVP_sha256(), sizeof key, key);
+    PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), in.data(), kSalt, kIterations, EVP_sha256(),
+                      sizeof key, key);
     if (!Crypt(false, key, in.data() + kSalt, in.data() + kSalt + kNonce, size, out.data(),
                in.data() + in.size() - kTag)
         || !IsWellFormedUtf8(out))

@@ -15,7 +15,9 @@ using Pos = TextBuffer::Pos;
 // leaves (it reserves a unit per byte of UTF-8 read): `megabytes` of UTF-8 on disk.
 std::u16string DecodedNote(std::int64_t megabytes)
 {
-    constexpr std::u16string_view kLine = u"日本語のメモ帳で暗号化したテキストを開いて、行の終わりまで打ち込んでいく。ひらがなとカタカナと漢字が混ざった文章の例です。改行までは八十字あるように、さらに少し";
+    constexpr std::u16string_view kLine =
+        u"日本語のメモ帳で暗号化したテキストを開いて、行の終わりまで打ち込んでいく。ひらがなとカタカナと漢字が混ざった"
+        u"文章の例です。改行までは八十字あるように、さらに少し";
     static_assert(kLine.size() == 80);
     const auto bytes = static_cast<std::size_t>(megabytes) * 1000 * 1000;
     const std::size_t lines = bytes / (kLine.size() * 3 + 2);
@@ -114,7 +116,7 @@ void LineLookup(benchmark::State& state)
 {
     TextBuffer buffer;
     buffer.Assign(Note(state.range(0)));
-    buffer.Replace(buffer.Length() / 2, buffer.Length() / 2, u"\n");  // an edit in the middle, as while typing
+    buffer.Replace(buffer.Length() / 2, buffer.Length() / 2, u"\n"); // an edit in the middle, as while typing
     std::mt19937_64 random(1);
     std::uniform_int_distribution<Pos> position(0, buffer.Length());
     for (auto _ : state) {

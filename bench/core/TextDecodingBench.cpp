@@ -28,8 +28,8 @@ std::vector<std::uint8_t> RepeatToInputSize(std::string_view unit)
 
 const std::vector<std::uint8_t>& Utf8Input()
 {
-    static const std::vector<std::uint8_t> bytes =
-        RepeatToInputSize("日本語のメモ帳で暗号化したテキスト。Notes mix ASCII, 数字 12345 and かな.\r\n");
+    static const std::vector<std::uint8_t> bytes = RepeatToInputSize(
+        "日本語のメモ帳で暗号化したテキスト。Notes mix ASCII, 数字 12345 and かな.\r\n");
     return bytes;
 }
 

@@ -13,11 +13,11 @@ int main(void)
     if (!dpy)
         return 1;
     const int screen = DefaultScreen(dpy);
-    Window window = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 0, 0, 800, 600, 0,
-                                        BlackPixel(dpy, screen), WhitePixel(dpy, screen));
+    Window window = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 0, 0, 800, 600, 0, BlackPixel(dpy, screen),
+                                        WhitePixel(dpy, screen));
     long pid = getpid();
-    XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, (unsigned char*)&pid, 1);
+    XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    (unsigned char*)&pid, 1);
     XSelectInput(dpy, window, ExposureMask | KeyPressMask);
     XMapWindow(dpy, window);
     GC gc = XCreateGC(dpy, window, 0, NULL);

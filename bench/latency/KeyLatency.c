@@ -82,7 +82,9 @@ static long WindowPid(Window window)
     unsigned long count, after;
     unsigned char* data = NULL;
     long pid = -1;
-    if (XGetWindowProperty(dpy, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(dpy, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data) {
         if (count == 1 && format == 32)
             pid = *(long*)data;
         XFree(data);
@@ -170,7 +172,7 @@ static void Measure(const char* phase, KeySym sym, int keys, double timeoutMs)
         if (!damaged) {
             printf("%s timeout\n", phase);
             fflush(stdout);
-            return;  // a program this slow is not asked again
+            return; // a program this slow is not asked again
         }
         printf("%s %.3f\n", phase, took);
         fflush(stdout);
@@ -182,7 +184,7 @@ static void Measure(const char* phase, KeySym sym, int keys, double timeoutMs)
 int main(int argc, char** argv)
 {
     int keys = 60, opt;
-    double timeoutMs = 5000, quietMs = 300;  // less than half a caret blink
+    double timeoutMs = 5000, quietMs = 300; // less than half a caret blink
     while ((opt = getopt(argc, argv, "+k:t:q:")) != -1) {
         if (opt == 'k')
             keys = atoi(optarg);
@@ -204,7 +206,8 @@ int main(int argc, char** argv)
     if (!dpy)
         Fail("no display");
     int errorBase, major, minor;
-    if (!XDamageQueryExtension(dpy, &damageEvent, &errorBase) || !XTestQueryExtension(dpy, &errorBase, &errorBase, &major, &minor))
+    if (!XDamageQueryExtension(dpy, &damageEvent, &errorBase)
+        || !XTestQueryExtension(dpy, &errorBase, &errorBase, &major, &minor))
         Fail("the display has no DAMAGE or XTEST");
     srand(1);
 
@@ -257,6 +260,6 @@ int main(int argc, char** argv)
     kill(child, SIGKILL);
     waitpid(child, NULL, 0);
     if (shown != child)
-        kill(shown, SIGKILL);  // the wrapper's program, left behind
+        kill(shown, SIGKILL); // the wrapper's program, left behind
     return 0;
 }

@@ -70,8 +70,8 @@ void Report(const char* title, const Series& empty, const Series& floor, const S
 {
     std::printf("\n== %s (UTF-16 size %.0f MB), medians in ms and MB\n", title, utf16Mb);
     const std::vector<std::string> gui{"start", "toolkit", "fonts", "window", "paint", "total", "peak"};
-    std::printf("%-26s %9s %9s %9s %9s %9s %9s %9s\n", "", "process", "toolkit", "fonts", "window", "paint",
-                "to idle", "peak MB");
+    std::printf("%-26s %9s %9s %9s %9s %9s %9s %9s\n", "", "process", "toolkit", "fonts", "window", "paint", "to idle",
+                "peak MB");
     PrintRow("empty window", empty, gui);
     PrintRow("start-up route", startup, gui);
     PrintRow("empty window + Open", menu, gui);
@@ -87,14 +87,16 @@ void Report(const char* title, const Series& empty, const Series& floor, const S
     std::printf("\n");
     PrintRow("floor: read and decode", floor, steps);
     PrintRow("the core's own steps", core, steps);
-    std::printf(encrypted ? "  (the core's decrypt: key derivation, authentication, decryption and decoding in one call)\n"
-                          : "  (the core reads, validates and decodes in one pass, under decode)\n");
+    std::printf(encrypted
+                    ? "  (the core's decrypt: key derivation, authentication, decryption and decoding in one call)\n"
+                    : "  (the core reads, validates and decodes in one pass, under decode)\n");
 
     const double limit = empty.Fastest("total") + floor.Fastest("total");
     const double memoryLimit = utf16Mb + empty.Fastest("peak");
-    std::printf("limit %.0f ms = empty window %.0f + floor %.0f (the fastest runs); least memory %.0f MB = UTF-16 %.0f + "
-                "empty window %.0f\n",
-                limit, empty.Fastest("total"), floor.Fastest("total"), memoryLimit, utf16Mb, empty.Fastest("peak"));
+    std::printf(
+        "limit %.0f ms = empty window %.0f + floor %.0f (the fastest runs); least memory %.0f MB = UTF-16 %.0f + "
+        "empty window %.0f\n",
+        limit, empty.Fastest("total"), floor.Fastest("total"), memoryLimit, utf16Mb, empty.Fastest("peak"));
     std::printf("start-up route: %.2fx the limit, %.2fx the least memory\n", startup["total"] / limit,
                 startup["peak"] / memoryLimit);
     std::printf("File > Open:    %.2fx the limit, %.2fx the least memory\n", menu["total"] / limit,

@@ -97,7 +97,8 @@ void Floor(Phases& phases, const std::string& path, const std::string& password)
         SizeLargeBuffer(decrypted, bytes.size() - kNoteContainerOverhead);
         if (DecryptAes256Gcm(key, all.subspan<kSaltSize, kGcmNonceSize>(),
                              all.subspan(kSaltSize + kGcmNonceSize, decrypted.size()), all.last<kGcmTagSize>(),
-                             decrypted) != AesGcmStatus::Ok)
+                             decrypted)
+            != AesGcmStatus::Ok)
             std::exit(4);
         phases.End("decrypt");
         plaintext = decrypted;
@@ -170,7 +171,8 @@ void ResetPeakMemory()
 // memory over what the open left.
 void Save(Phases& phases, CSorikaiDlg& window, ModalScript& script, bool encrypt, const std::string& password)
 {
-    const QString target = window.m_strFilePath + (encrypt ? QStringLiteral(".saved.enc") : QStringLiteral(".saved.txt"));
+    const QString target = window.m_strFilePath
+        + (encrypt ? QStringLiteral(".saved.enc") : QStringLiteral(".saved.txt"));
     QFile::remove(target);
     const double before = PeakMemory();
     ResetPeakMemory();
@@ -200,8 +202,7 @@ void ShowAndIdle(CSorikaiDlg& window)
     QCoreApplication::processEvents();
 }
 
-int Window(Phases& phases, ProbeKind kind, const std::string& path, const std::string& password, int argc,
-           char** argv)
+int Window(Phases& phases, ProbeKind kind, const std::string& path, const std::string& password, int argc, char** argv)
 {
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
@@ -251,9 +252,13 @@ std::map<std::string, double> RunChild(ProbeKind kind, const std::string& path, 
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string kindText = std::to_string(static_cast<int>(kind));
     const std::string launch = std::to_string(NowMs());
-    std::vector<char*> args{const_cast<char*>("/proc/self/exe"), const_cast<char*>(kProbeSwitch),
-                            const_cast<char*>(kindText.c_str()), const_cast<char*>(launch.c_str()),
-                            const_cast<char*>(path.c_str()), const_cast<char*>(password.c_str()), nullptr};
+    std::vector<char*> args{const_cast<char*>("/proc/self/exe"),
+                            const_cast<char*>(kProbeSwitch),
+                            const_cast<char*>(kindText.c_str()),
+                            const_cast<char*>(launch.c_str()),
+                            const_cast<char*>(path.c_str()),
+                            const_cast<char*>(password.c_str()),
+                            nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, "/proc/self/exe", &actions, nullptr, args.data(), environ) != 0)
         std::exit(1);
@@ -303,7 +308,6 @@ int RunProbe(int argc, char** argv)
         phases.CountFromHere();
         CoreSteps(phases, path, password);
         return 0;
-    default:
-        return Window(phases, kind, path, password, argc, argv);
+    default: return Window(phases, kind, path, password, argc, argv);
     }
 }

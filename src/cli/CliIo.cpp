@@ -85,7 +85,8 @@ int CheckOutput(const OutputTarget& target, const std::string& input, bool force
 
 bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes, const FileIdentity* expected)
 {
-    return WriteOutputFrom(target, [bytes](const PieceSink& sink) { return sink(bytes); }, expected);
+    return WriteOutputFrom(
+        target, [bytes](const PieceSink& sink) { return sink(bytes); }, expected);
 }
 
 bool WriteOutputFrom(const OutputTarget& target, const OutputProducer& produce, const FileIdentity* expected)

@@ -36,8 +36,8 @@ void ComplainOfRead(const std::string& path, const ReadResult& result, const cha
 
 // Where a command writes: standard output, or a file saved atomically.
 struct OutputTarget {
-    std::string path;     // empty for standard output
-    bool asked = false;   // standard output named with "-o -"
+    std::string path;   // empty for standard output
+    bool asked = false; // standard output named with "-o -"
     bool ToStandardOutput() const { return path.empty(); }
 };
 
@@ -56,5 +56,4 @@ bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes
 // handed and returns whether it made all of them. A file is put in place only then. A failed
 // write is told here; a producer that fails by itself tells why.
 using OutputProducer = std::function<bool(const PieceSink& sink)>;
-bool WriteOutputFrom(const OutputTarget& target, const OutputProducer& produce,
-                     const FileIdentity* expected = nullptr);
+bool WriteOutputFrom(const OutputTarget& target, const OutputProducer& produce, const FileIdentity* expected = nullptr);

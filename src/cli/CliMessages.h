@@ -28,7 +28,8 @@ inline constexpr const char* kPasswordNotUtf8 = "パスワードが UTF-8 では
 inline constexpr const char* kPasswordTooLong = "パスワードが長すぎます。";
 inline constexpr const char* kPasswordMismatch = "パスワードが一致しません。";
 inline constexpr const char* kPasswordContainsNul = "パスワードに NUL 文字が含まれています。";
-inline constexpr const char* kPasswordTrailingSpace = "警告: パスワードの末尾に空白があります。空白も含めてパスワードとして使います。";
+inline constexpr const char* kPasswordTrailingSpace =
+    "警告: パスワードの末尾に空白があります。空白も含めてパスワードとして使います。";
 inline constexpr const char* kEmptyPassword =
     "パスワードが空です。空のパスワードを使うには --allow-empty-password を付けてください。";
 

@@ -30,12 +30,9 @@ bool FilesFit(Command command, const std::vector<std::string>& files)
     if (standardInput > 1 || (standardInput == 1 && (command == Command::Passwd || command == Command::Convert)))
         return false;
     switch (command) {
-    case Command::Encrypt:
-        return files.size() <= 1;
-    case Command::Verify:
-        return !files.empty();
-    default:
-        return files.size() == 1;
+    case Command::Encrypt: return files.size() <= 1;
+    case Command::Verify: return !files.empty();
+    default: return files.size() == 1;
     }
 }
 

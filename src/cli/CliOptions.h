@@ -22,9 +22,9 @@ struct CliOptions {
     std::optional<std::string> output; // "-" is standard output, asked for explicitly
     bool force = false;
     PasswordSource password;
-    PasswordSource newPassword; // passwd only
-    bool allowEmptyPassword = false; // encrypt and passwd
-    bool lossy = false;              // encrypt: input whose decoding loses bytes is taken
+    PasswordSource newPassword;                     // passwd only
+    bool allowEmptyPassword = false;                // encrypt and passwd
+    bool lossy = false;                             // encrypt: input whose decoding loses bytes is taken
     InputEncoding encoding = InputEncoding::Detect; // encrypt
 };
 

@@ -44,14 +44,9 @@ int ReadAsText(const CliOptions& options, const std::string& path, std::vector<s
     const TextInputResult read = TextInputToUtf8(bytes, options.encoding, options.lossy);
     const std::string name = path == "-" ? climsg::kStandardInput : path;
     switch (read.failure) {
-    case TextInputFailure::Unreadable:
-        Complain(msg::kUnreadableEncoding);
-        return kExitFileError;
-    case TextInputFailure::Lossy:
-        Complain(name + climsg::kLossyInput);
-        return kExitFileError;
-    case TextInputFailure::None:
-        break;
+    case TextInputFailure::Unreadable: Complain(msg::kUnreadableEncoding); return kExitFileError;
+    case TextInputFailure::Lossy: Complain(name + climsg::kLossyInput); return kExitFileError;
+    case TextInputFailure::None: break;
     }
     if (read.readAsCp932)
         Complain(name + climsg::kReadAsCp932);
@@ -264,7 +259,8 @@ int RunPasswd(const CliOptions& options)
 int RunConvert(const CliOptions& options)
 {
     const std::string& path = options.files[0];
-    const std::string defaultPath = (filekinds::EndsWithExtension(path, ".srk") ? path.substr(0, path.size() - 4) : path) + ".enc";
+    const std::string defaultPath =
+        (filekinds::EndsWithExtension(path, ".srk") ? path.substr(0, path.size() - 4) : path) + ".enc";
     const OutputTarget target = ChooseOutput(options, defaultPath);
     if (const int status = CheckOutput(target, path, options.force, true); status != kExitSuccess)
         return status;
@@ -272,8 +268,7 @@ int RunConvert(const CliOptions& options)
     if (!ReadInput(path, msg::kEncryptedOpenFailed, note))
         return kExitFileError;
     Password password;
-    if (const int status = AskPassword(options.password, climsg::kPrompt, nullptr, password);
-        status != kExitSuccess)
+    if (const int status = AskPassword(options.password, climsg::kPrompt, nullptr, password); status != kExitSuccess)
         return status;
     const OpenedNote opened = OpenEarlierNote(note, password.View());
     if (!opened.text) {
@@ -287,8 +282,7 @@ int RunVerify(const CliOptions& options)
 {
     int exitCode = kExitSuccess;
     Password password;
-    if (const int status = AskPassword(options.password, climsg::kPrompt, nullptr, password);
-        status != kExitSuccess)
+    if (const int status = AskPassword(options.password, climsg::kPrompt, nullptr, password); status != kExitSuccess)
         return status;
     for (const std::string& path : options.files) {
         // Each line says why; only a file that cannot be read is told of on standard error too.

@@ -107,12 +107,9 @@ PasswordFailure DecodeLine(int fd, Password& password)
     SecureBytes buffer(kMaxPasswordBytes);
     std::size_t length = 0;
     switch (ReadLine(fd, buffer, length)) {
-    case LineResult::Unreadable:
-        return PasswordFailure::Unreadable;
-    case LineResult::TooLong:
-        return PasswordFailure::TooLong;
-    case LineResult::Ok:
-        break;
+    case LineResult::Unreadable: return PasswordFailure::Unreadable;
+    case LineResult::TooLong: return PasswordFailure::TooLong;
+    case LineResult::Ok: break;
     }
     std::span<const std::uint8_t> line = buffer.Span().first(length);
     // Editors that save a password file as UTF-8 with a mark put it first; it is no part
@@ -225,19 +222,13 @@ PasswordFailure ReadPassword(const PasswordSource& source, const char* prompt, c
 const char* PasswordFailureMessage(PasswordFailure failure)
 {
     switch (failure) {
-    case PasswordFailure::NoTerminal:
-        return climsg::kNoTerminal;
-    case PasswordFailure::NotUtf8:
-        return climsg::kPasswordNotUtf8;
-    case PasswordFailure::TooLong:
-        return climsg::kPasswordTooLong;
-    case PasswordFailure::Mismatch:
-        return climsg::kPasswordMismatch;
-    case PasswordFailure::ContainsNul:
-        return climsg::kPasswordContainsNul;
+    case PasswordFailure::NoTerminal: return climsg::kNoTerminal;
+    case PasswordFailure::NotUtf8: return climsg::kPasswordNotUtf8;
+    case PasswordFailure::TooLong: return climsg::kPasswordTooLong;
+    case PasswordFailure::Mismatch: return climsg::kPasswordMismatch;
+    case PasswordFailure::ContainsNul: return climsg::kPasswordContainsNul;
     case PasswordFailure::Unreadable:
-    case PasswordFailure::None:
-        break;
+    case PasswordFailure::None: break;
     }
     return climsg::kPasswordUnreadable;
 }

@@ -19,7 +19,8 @@ constexpr std::array<std::uint8_t, 3> kByteOrderMark{0xEF, 0xBB, 0xBF};
 
 bool StartsWithMark(std::span<const std::uint8_t> bytes)
 {
-    return bytes.size() >= kByteOrderMark.size() && std::equal(kByteOrderMark.begin(), kByteOrderMark.end(), bytes.begin());
+    return bytes.size() >= kByteOrderMark.size()
+        && std::equal(kByteOrderMark.begin(), kByteOrderMark.end(), bytes.begin());
 }
 
 // Replaces bytes with the UTF-8 form of text; both are wiped.

@@ -26,22 +26,13 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
     switch (options->command) {
-    case Command::Help:
-        std::fputs(climsg::kHelp, stdout);
-        return kExitSuccess;
-    case Command::Version:
-        std::printf("%s %s\n", climsg::kProgram, SORIKAI_VERSION);
-        return kExitSuccess;
-    case Command::Decrypt:
-        return RunDecrypt(*options);
-    case Command::Encrypt:
-        return RunEncrypt(*options);
-    case Command::Passwd:
-        return RunPasswd(*options);
-    case Command::Convert:
-        return RunConvert(*options);
-    case Command::Verify:
-        return RunVerify(*options);
+    case Command::Help: std::fputs(climsg::kHelp, stdout); return kExitSuccess;
+    case Command::Version: std::printf("%s %s\n", climsg::kProgram, SORIKAI_VERSION); return kExitSuccess;
+    case Command::Decrypt: return RunDecrypt(*options);
+    case Command::Encrypt: return RunEncrypt(*options);
+    case Command::Passwd: return RunPasswd(*options);
+    case Command::Convert: return RunConvert(*options);
+    case Command::Verify: return RunVerify(*options);
     }
     return kExitUsage;
 }

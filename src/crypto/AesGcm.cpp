@@ -68,8 +68,8 @@ AesGcmStatus EncryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
 
 AesGcmStatus DecryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
                               std::span<const std::uint8_t, kGcmNonceSize> nonce,
-                              std::span<const std::uint8_t> ciphertext,
-                              std::span<const std::uint8_t, kGcmTagSize> tag, std::span<std::uint8_t> plaintext)
+                              std::span<const std::uint8_t> ciphertext, std::span<const std::uint8_t, kGcmTagSize> tag,
+                              std::span<std::uint8_t> plaintext)
 {
     AesGcmPieces decryption(Direction::Decrypt, key, nonce);
     decryption.Update(ciphertext, plaintext);
@@ -83,8 +83,7 @@ struct AesGcmPieces::Context {
 AesGcmPieces::AesGcmPieces(Direction direction, std::span<const std::uint8_t, kAesKeySize> key,
                            std::span<const std::uint8_t, kGcmNonceSize> nonce)
     : m_context(std::make_unique<Context>()), m_status(SetUp(m_context->cipher.get(), direction, key, nonce))
-{
-}
+{}
 
 AesGcmPieces::~AesGcmPieces() = default;
 
@@ -102,7 +101,8 @@ AesGcmStatus AesGcmPieces::FinishDecryption(std::span<const std::uint8_t, kGcmTa
     std::array<std::uint8_t, kGcmTagSize> expectedTag;
     std::copy(tag.begin(), tag.end(), expectedTag.begin());
     if (EVP_CIPHER_CTX_ctrl(m_context->cipher.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kGcmTagSize),
-                            expectedTag.data()) != 1
+                            expectedTag.data())
+            != 1
         || !Final(m_context->cipher.get()))
         return AesGcmStatus::CipherFailed;
     return AesGcmStatus::Ok;

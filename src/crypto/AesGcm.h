@@ -26,8 +26,8 @@ AesGcmStatus EncryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
 // Checks the tag; on anything but Ok the plaintext buffer holds no usable bytes.
 AesGcmStatus DecryptAes256Gcm(std::span<const std::uint8_t, kAesKeySize> key,
                               std::span<const std::uint8_t, kGcmNonceSize> nonce,
-                              std::span<const std::uint8_t> ciphertext,
-                              std::span<const std::uint8_t, kGcmTagSize> tag, std::span<std::uint8_t> plaintext);
+                              std::span<const std::uint8_t> ciphertext, std::span<const std::uint8_t, kGcmTagSize> tag,
+                              std::span<std::uint8_t> plaintext);
 
 // The same for a message taken in pieces, so that no whole copy of its plaintext is needed.
 // What a decryption's Update writes must not be used, nor shown, unless FinishDecryption

@@ -67,14 +67,12 @@ bool HmacSha256::SetKey(std::span<const std::uint8_t> key)
     return bReady;
 }
 
-bool HmacSha256::Mac(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
-                     Sha256Digest& mac) const
+bool HmacSha256::Mac(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second, Sha256Digest& mac) const
 {
     SHA256_CTX state = m_inner;
     Sha256Digest innerDigest;
     bool bDone = SHA256_Update(&state, first.data(), first.size()) == 1
-        && SHA256_Update(&state, second.data(), second.size()) == 1
-        && SHA256_Final(innerDigest.data(), &state) == 1;
+        && SHA256_Update(&state, second.data(), second.size()) == 1 && SHA256_Final(innerDigest.data(), &state) == 1;
     if (bDone) {
         state = m_outer;
         bDone = SHA256_Update(&state, innerDigest.data(), innerDigest.size()) == 1

@@ -23,8 +23,7 @@ public:
     bool SetKey(std::span<const std::uint8_t> key);
 
     // MAC of the concatenation first || second.
-    bool Mac(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
-             Sha256Digest& mac) const;
+    bool Mac(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second, Sha256Digest& mac) const;
 
     // Repeated MAC of a digest, the inner loop of PBKDF2: u becomes MAC(u) for
     // each of rounds, and every intermediate value is XORed into sum.

@@ -53,10 +53,9 @@ bool SealNote(const NoteCryptoParams& params, std::size_t plaintextSize, std::u1
 bool SealUtf8(const NoteCryptoParams& params, std::span<const std::uint8_t> plaintext, std::u16string_view password,
               std::vector<std::uint8_t>& container)
 {
-    return SealNote(params, plaintext.size(), password, container,
-                    [&](AesGcmPieces& cipher, std::span<std::uint8_t> ciphertext) {
-                        return cipher.Update(plaintext, ciphertext);
-                    });
+    return SealNote(
+        params, plaintext.size(), password, container,
+        [&](AesGcmPieces& cipher, std::span<std::uint8_t> ciphertext) { return cipher.Update(plaintext, ciphertext); });
 }
 
 // The text's UTF-8 is made a window at a time in one small locked buffer and encrypted from
@@ -66,17 +65,19 @@ bool SealText(const NoteCryptoParams& params, TextPieces text, std::u16string_vi
 {
     const std::optional<std::size_t> length = Utf8LenientLength(text);
     return length
-        && SealNote(params, *length, password, container, [&](AesGcmPieces& cipher, std::span<std::uint8_t> ciphertext) {
-               SecureBytes window(SecureBytes::kLockedSizeLimit);
-               std::size_t at = 0;
-               const bool encoded = ForEachUtf8Window(text, window.Span(), [&](std::span<const std::uint8_t> bytes) {
-                   const bool fits = bytes.size() <= ciphertext.size() - at
-                       && cipher.Update(bytes, ciphertext.subspan(at, bytes.size()));
-                   at += bytes.size();
-                   return fits;
-               });
-               return encoded && at == ciphertext.size();
-           });
+        && SealNote(params, *length, password, container,
+                    [&](AesGcmPieces& cipher, std::span<std::uint8_t> ciphertext) {
+                        SecureBytes window(SecureBytes::kLockedSizeLimit);
+                        std::size_t at = 0;
+                        const bool encoded = ForEachUtf8Window(
+                            text, window.Span(), [&](std::span<const std::uint8_t> bytes) {
+                                const bool fits = bytes.size() <= ciphertext.size() - at
+                                    && cipher.Update(bytes, ciphertext.subspan(at, bytes.size()));
+                                at += bytes.size();
+                                return fits;
+                            });
+                        return encoded && at == ciphertext.size();
+                    });
 }
 
 struct ContainerParts {
@@ -97,8 +98,8 @@ std::optional<ContainerParts> SplitContainer(std::span<const std::uint8_t> conta
 
 // Decrypts and decodes strictly in pieces through one small locked buffer, so that the whole
 // plaintext is never held beside the text. The text is given out only once the tag is verified.
-bool OpenNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
-                  std::u16string_view password, std::u16string& decoded, NoteKeyCheck* check)
+bool OpenNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> container, std::u16string_view password,
+                  std::u16string& decoded, NoteKeyCheck* check)
 {
     const std::optional<ContainerParts> parts = SplitContainer(container);
     if (!parts)

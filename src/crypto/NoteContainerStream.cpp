@@ -81,8 +81,7 @@ NotePass NoteContainerReading::Pass(const PieceSink& sink) const
     return decryption.FinishDecryption(m_tag) == AesGcmStatus::Ok ? NotePass::Ok : NotePass::BadNote;
 }
 
-NoteContainerWriting::NoteContainerWriting(const NoteCryptoParams& params, std::u16string_view password,
-                                           PieceSink sink)
+NoteContainerWriting::NoteContainerWriting(const NoteCryptoParams& params, std::u16string_view password, PieceSink sink)
     : m_sink(std::move(sink))
 {
     std::array<std::uint8_t, kSaltSize + kGcmNonceSize> header{};

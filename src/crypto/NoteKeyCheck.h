@@ -18,8 +18,8 @@ public:
     NoteKeyCheck& operator=(const NoteKeyCheck& other) = default;
 
     // The check of key, derived under salt with that many iterations.
-    static NoteKeyCheck FromKey(std::span<const std::uint8_t, kSaltSize> salt, std::span<const std::uint8_t, kKeySize> key,
-                                std::uint32_t iterations);
+    static NoteKeyCheck FromKey(std::span<const std::uint8_t, kSaltSize> salt,
+                                std::span<const std::uint8_t, kKeySize> key, std::uint32_t iterations);
 
     // True while nothing is kept.
     bool Empty() const { return !m_kept; }

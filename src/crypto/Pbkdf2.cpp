@@ -9,8 +9,8 @@ namespace {
 constexpr std::uint8_t kFirstBlockIndex[4] = {0, 0, 0, 1};
 }
 
-bool DerivePbkdf2HmacSha256(const HmacSha256& prf, std::span<const std::uint8_t> salt,
-                            std::uint32_t iterations, std::span<std::uint8_t, kSha256DigestSize> key)
+bool DerivePbkdf2HmacSha256(const HmacSha256& prf, std::span<const std::uint8_t> salt, std::uint32_t iterations,
+                            std::span<std::uint8_t, kSha256DigestSize> key)
 {
     if (iterations == 0)
         return false;

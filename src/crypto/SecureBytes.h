@@ -34,8 +34,7 @@ public:
     // Whether the system agreed to keep the pages in memory.
     bool IsLocked() const { return m_locked; }
 
-    template <std::size_t N>
-    std::span<std::uint8_t, N> Fixed() { return Span().first<N>(); }
+    template <std::size_t N> std::span<std::uint8_t, N> Fixed() { return Span().first<N>(); }
 
 private:
     void AllocateLockedPages();

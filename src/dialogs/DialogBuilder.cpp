@@ -39,8 +39,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent)
         label->setPixmap(QIcon(QString::fromUtf8(FindIconResource(control.iconId))).pixmap(32, 32));
         return label;
     }
-    case ControlKind::Label:
-        break;
+    case ControlKind::Label: break;
     }
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);

@@ -5,8 +5,10 @@
 void InstallFontSubstitutions()
 {
     // The emoji face comes last so that symbols such as the eye still find a glyph.
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), QStringList{QStringLiteral("IPAPMincho"), QStringLiteral("Noto Color Emoji")});
-    QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"), QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Color Emoji")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"),
+                               QStringList{QStringLiteral("IPAPMincho"), QStringLiteral("Noto Color Emoji")});
+    QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"),
+                               QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Color Emoji")});
 }
 
 QFont FontFromTemplate(const DialogFontTemplate& font)

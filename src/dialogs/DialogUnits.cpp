@@ -18,13 +18,20 @@ DialogUnits::DialogUnits(const QFont& font)
 {
     const QFontMetrics metrics(font);
     // Average width over the Latin alphabet, rounded up at the half.
-    const int alphabetWidth = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int alphabetWidth = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_baseX = (alphabetWidth / 26 + 1) / 2;
     m_baseY = metrics.height();
 }
 
-int DialogUnits::ToPixelsX(int units) const { return MulDiv(units, m_baseX, 4); }
-int DialogUnits::ToPixelsY(int units) const { return MulDiv(units, m_baseY, 8); }
+int DialogUnits::ToPixelsX(int units) const
+{
+    return MulDiv(units, m_baseX, 4);
+}
+int DialogUnits::ToPixelsY(int units) const
+{
+    return MulDiv(units, m_baseY, 8);
+}
 
 QRect DialogUnits::ToPixels(int x, int y, int cx, int cy) const
 {

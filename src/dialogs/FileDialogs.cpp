@@ -19,7 +19,8 @@ QStringList NameFilters(std::span<const FileFilter> filters)
 {
     QStringList result;
     for (const FileFilter& filter : filters)
-        result.append(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.label), QString::fromUtf8(filter.patterns)));
+        result.append(
+            QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.label), QString::fromUtf8(filter.patterns)));
     return result;
 }
 

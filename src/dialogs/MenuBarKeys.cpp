@@ -35,5 +35,6 @@ void EnableMenuBarKeys(QMenuBar* menuBar, QWidget* window)
     style->setParent(menuBar);
     menuBar->setStyle(style);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
-    QObject::connect(f10, &QShortcut::activated, menuBar, [menuBar] { menuBar->setActiveAction(menuBar->actions().value(0)); });
+    QObject::connect(f10, &QShortcut::activated, menuBar,
+                     [menuBar] { menuBar->setActiveAction(menuBar->actions().value(0)); });
 }

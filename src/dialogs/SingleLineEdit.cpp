@@ -34,8 +34,8 @@ public:
     char16_t m_ch;
 };
 
-constexpr Qt::InputMethodHints kHints =
-    Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+constexpr Qt::InputMethodHints kHints = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText
+    | Qt::ImhNoAutoUppercase;
 
 // More than the undo steps of any password typed: each keeps a character.
 constexpr int kHistoryOverwrite = 4096;
@@ -88,7 +88,10 @@ public:
     int cursorPosition() const override { return Edit()->cursorPosition(); }
     void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
     QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint& point) const override { return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point)); }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+    }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* start, int* end) const override
     {
@@ -137,7 +140,8 @@ bool EndsSelection(const QKeyEvent* event)
         return true;
     if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete || event->matches(QKeySequence::Paste))
         return true;
-    return std::any_of(std::begin(kPlainMoves), std::end(kPlainMoves), [event](QKeySequence::StandardKey key) { return event->matches(key); });
+    return std::any_of(std::begin(kPlainMoves), std::end(kPlainMoves),
+                       [event](QKeySequence::StandardKey key) { return event->matches(key); });
 }
 
 QAccessibleInterface* SingleLineEditAccessibleFactory(const QString& /*className*/, QObject* object)
@@ -207,12 +211,9 @@ QVariant CSingleLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     // An input method that asks anyway learns that it is off, and nothing of the text.
     switch (query) {
-    case Qt::ImEnabled:
-        return false;
-    case Qt::ImHints:
-        return static_cast<int>(inputMethodHints());
-    default:
-        return {};
+    case Qt::ImEnabled: return false;
+    case Qt::ImHints: return static_cast<int>(inputMethodHints());
+    default: return {};
     }
 }
 
@@ -250,9 +251,11 @@ bool CSingleLineEdit::handleSelectionKey(const QKeyEvent* event)
         words ? (leftToRight ? cursorWordForward(true) : cursorWordBackward(true)) : end(true);
     else if (is(QKeySequence::SelectPreviousWord))
         words ? (leftToRight ? cursorWordBackward(true) : cursorWordForward(true)) : home(true);
-    else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock) || is(QKeySequence::SelectStartOfDocument))
+    else if (is(QKeySequence::SelectStartOfLine) || is(QKeySequence::SelectStartOfBlock)
+             || is(QKeySequence::SelectStartOfDocument))
         home(true);
-    else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock) || is(QKeySequence::SelectEndOfDocument))
+    else if (is(QKeySequence::SelectEndOfLine) || is(QKeySequence::SelectEndOfBlock)
+             || is(QKeySequence::SelectEndOfDocument))
         end(true);
     else if (is(QKeySequence::Undo))
         undo();

@@ -97,14 +97,16 @@ TemplateDialog::~TemplateDialog() = default;
 void TemplateDialog::BuildWindowMenu()
 {
     m_windowMenu = new QMenu(this);
-    QAction* minimize = m_windowMenu->addAction(QString::fromUtf8(res::kWindowMenuMinimize), this, &QWidget::showMinimized);
+    QAction* minimize = m_windowMenu->addAction(QString::fromUtf8(res::kWindowMenuMinimize), this,
+                                                &QWidget::showMinimized);
     minimize->setObjectName(QString::fromLatin1(IDM_MINIMIZE));
     minimize->setVisible((m_template.flags & kMinimizeBox) != 0);
     m_windowMenu->addAction(QString::fromUtf8(res::kWindowMenuClose), this, [this] { OnClose(); })
         ->setObjectName(QString::fromLatin1(IDM_CLOSE));
 
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-    connect(shortcut, &QShortcut::activated, this, [this] { m_windowMenu->popup(m_client->mapToGlobal(QPoint(0, 0))); });
+    connect(shortcut, &QShortcut::activated, this,
+            [this] { m_windowMenu->popup(m_client->mapToGlobal(QPoint(0, 0))); });
     // The window menu opens from the menu bar too, having no caption button of its own here.
     if (m_menuBar != nullptr) {
         m_menuBar->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -148,14 +150,15 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event)
         OnCancel();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
             focused->click();
             return;
         }
         const auto buttons = findChildren<QPushButton*>();
-        auto def = std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->isDefault() && b->isVisible(); });
+        auto def = std::find_if(buttons.begin(), buttons.end(),
+                                [](QPushButton* b) { return b->isDefault() && b->isVisible(); });
         if (def != buttons.end())
             (*def)->click();
         else

@@ -31,11 +31,7 @@ public:
     // Runs OnInitDialog() without a modal loop; DoModal() does it first.
     void Create();
 
-    template <class T>
-    T* Find(const char* name) const
-    {
-        return findChild<T*>(QString::fromLatin1(name));
-    }
+    template <class T> T* Find(const char* name) const { return findChild<T*>(QString::fromLatin1(name)); }
 
     // The window menu (Alt+Space, or a right click on the menu bar), or nullptr without one.
     QMenu* windowMenu() const { return m_windowMenu; }

@@ -6,15 +6,13 @@ namespace filekinds {
 
 namespace {
 
-template <class Char>
-Char LowerAscii(Char c)
+template <class Char> Char LowerAscii(Char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
 }
 
 // extension is lower-case ASCII.
-template <class Char>
-bool IsExtension(std::basic_string_view<Char> text, std::string_view extension)
+template <class Char> bool IsExtension(std::basic_string_view<Char> text, std::string_view extension)
 {
     return text.size() == extension.size()
         && std::equal(text.begin(), text.end(), extension.begin(),

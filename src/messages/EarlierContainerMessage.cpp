@@ -5,27 +5,17 @@
 const char* EarlierContainerMessage(EarlierContainerStatus status)
 {
     switch (status) {
-    case EarlierContainerStatus::TooShort:
-        return msg::kEarlierBadFormat;
-    case EarlierContainerStatus::BadMagic:
-        return msg::kEarlierNotANote;
-    case EarlierContainerStatus::PasswordNotConvertible:
-        return msg::kEarlierPasswordConversion;
-    case EarlierContainerStatus::HashProviderFailed:
-        return msg::kEarlierHashInit;
-    case EarlierContainerStatus::KeyDerivationFailed:
-        return msg::kEarlierKeyDerivation;
-    case EarlierContainerStatus::CipherInitFailed:
-        return msg::kEarlierCipherInit;
-    case EarlierContainerStatus::CipherModeFailed:
-        return msg::kEarlierCipherMode;
-    case EarlierContainerStatus::CipherKeyFailed:
-        return msg::kEarlierCipherKey;
-    case EarlierContainerStatus::DecryptionFailed:
-        return msg::kEarlierDecryptFailed;
+    case EarlierContainerStatus::TooShort: return msg::kEarlierBadFormat;
+    case EarlierContainerStatus::BadMagic: return msg::kEarlierNotANote;
+    case EarlierContainerStatus::PasswordNotConvertible: return msg::kEarlierPasswordConversion;
+    case EarlierContainerStatus::HashProviderFailed: return msg::kEarlierHashInit;
+    case EarlierContainerStatus::KeyDerivationFailed: return msg::kEarlierKeyDerivation;
+    case EarlierContainerStatus::CipherInitFailed: return msg::kEarlierCipherInit;
+    case EarlierContainerStatus::CipherModeFailed: return msg::kEarlierCipherMode;
+    case EarlierContainerStatus::CipherKeyFailed: return msg::kEarlierCipherKey;
+    case EarlierContainerStatus::DecryptionFailed: return msg::kEarlierDecryptFailed;
     case EarlierContainerStatus::PlaintextUnreadable:
-    case EarlierContainerStatus::Ok:
-        break;
+    case EarlierContainerStatus::Ok: break;
     }
     return msg::kEarlierUnreadablePlaintext;
 }

@@ -20,22 +20,16 @@ std::string RefusalReason(const SaveResult& result)
         if (result.error == ENOENT || result.error == ENOTDIR)
             return msg::kNoFolder;
         break;
-    case SaveFailure::NotAFile:
-        return result.error == EISDIR ? msg::kTargetIsFolder : msg::kNotRegularFile;
-    case SaveFailure::ReadOnlyTarget:
-        return msg::kTargetReadOnly;
-    case SaveFailure::ForeignLink:
-        return msg::kForeignLink;
-    case SaveFailure::ForeignFile:
-        return msg::kForeignFile;
+    case SaveFailure::NotAFile: return result.error == EISDIR ? msg::kTargetIsFolder : msg::kNotRegularFile;
+    case SaveFailure::ReadOnlyTarget: return msg::kTargetReadOnly;
+    case SaveFailure::ForeignLink: return msg::kForeignLink;
+    case SaveFailure::ForeignFile: return msg::kForeignFile;
     case SaveFailure::CannotCreate:
         if (result.error == EACCES || result.error == EPERM)
             return msg::kFolderNotWritable;
         break;
-    case SaveFailure::Changed:
-        return msg::kChangedMeanwhile;
-    default:
-        break;
+    case SaveFailure::Changed: return msg::kChangedMeanwhile;
+    default: break;
     }
     return std::strerror(result.error);
 }
@@ -47,16 +41,11 @@ FileMessage ReadFailureMessage(const std::string& path, const ReadResult& result
     switch (result.failure) {
     case ReadFailure::None:
     case ReadFailure::CannotOpen:
-    case ReadFailure::NotRegularFile:
-        break;
-    case ReadFailure::TooLarge:
-        return {msg::kFileTooLarge};
-    case ReadFailure::ReadError:
-        return FileError(path, "読み込み", std::strerror(result.error));
-    case ReadFailure::EndedEarly:
-        return FileError(path, "読み込み", "ファイルが途中で終わっています。");
-    case ReadFailure::Changed:
-        return {path + "\n" + msg::kChangedWhileRead + "\n" + openFailed};
+    case ReadFailure::NotRegularFile: break;
+    case ReadFailure::TooLarge: return {msg::kFileTooLarge};
+    case ReadFailure::ReadError: return FileError(path, "読み込み", std::strerror(result.error));
+    case ReadFailure::EndedEarly: return FileError(path, "読み込み", "ファイルが途中で終わっています。");
+    case ReadFailure::Changed: return {path + "\n" + msg::kChangedWhileRead + "\n" + openFailed};
     }
     return {openFailed};
 }

@@ -32,7 +32,8 @@ inline constexpr const char* kEarlierKeyDerivation = "暗号鍵の作成に失�
 inline constexpr const char* kEarlierCipherInit = "AESを初期化できませんでした。";
 inline constexpr const char* kEarlierCipherMode = "AES-GCMを設定できませんでした。";
 inline constexpr const char* kEarlierCipherKey = "AES鍵を作成できませんでした。";
-inline constexpr const char* kEarlierDecryptFailed = "復号できませんでした。\n\nパスワードが間違っているか、ファイルが壊れている可能性があります。";
+inline constexpr const char* kEarlierDecryptFailed =
+    "復号できませんでした。\n\nパスワードが間違っているか、ファイルが壊れている可能性があります。";
 inline constexpr const char* kEarlierUnreadablePlaintext = "復号した文章を読み込めませんでした.";
 
 } // namespace msg

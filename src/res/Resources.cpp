@@ -7,7 +7,12 @@ namespace {
 const DialogFontTemplate kMinchoFont{"ＭＳ Ｐ明朝", 12, 400, false, 128};
 
 const DialogTemplate kAboutBox{
-    IDD_ABOUTBOX, "Sorikai について", kWindowMenu, 170, 62, 0,
+    IDD_ABOUTBOX,
+    "Sorikai について",
+    kWindowMenu,
+    170,
+    62,
+    0,
     {"MS UI Gothic", 9, 0, false, 1},
     {
         {"iconAbout", ControlKind::Icon, "", 0, 14, 14, 21, 20, nullptr, nullptr, IDR_MAINFRAME},
@@ -17,15 +22,25 @@ const DialogTemplate kAboutBox{
     }};
 
 const DialogTemplate kMainDialog{
-    IDD_MAIN_DIALOG, "Sorikai 暗号化できるメモ帳", kWindowMenu | kResizable | kMinimizeBox | kAppWindow, 184, 115,
-    IDR_MAIN_MENU, kMinchoFont,
+    IDD_MAIN_DIALOG,
+    "Sorikai 暗号化できるメモ帳",
+    kWindowMenu | kResizable | kMinimizeBox | kAppWindow,
+    184,
+    115,
+    IDR_MAIN_MENU,
+    kMinchoFont,
     {
         {IDC_STATIC_COUNT, ControlKind::Label, "文字数：0文字", kCentred, 7, 100, 108, 8},
         {IDC_EDIT_TEXT, ControlKind::TextEditor, "", 0, 7, 7, 170, 92, "本文", "メモの本文を入力する欄"},
     }};
 
 const DialogTemplate kPasswordDialog{
-    IDD_PASSWORD, "パスワード入力", kWindowMenu, 131, 47, 0,
+    IDD_PASSWORD,
+    "パスワード入力",
+    kWindowMenu,
+    131,
+    47,
+    0,
     kMinchoFont,
     {
         {IDC_EDIT_PASSWORD, ControlKind::LineEdit, "", kMasked, 7, 7, 85, 14, "パスワード"},
@@ -34,23 +49,22 @@ const DialogTemplate kPasswordDialog{
         {IDC_BUTTON_CANCEL, ControlKind::PushButton, "キャンセル", kTabStop | kEndsWithCancel, 70, 25, 50, 14},
     }};
 
-const MenuTemplate kMainMenu{
-    IDR_MAIN_MENU,
-    {
-        {"ファイル",
-         {{ID_FILE_NEW, "新規"},
-          {ID_FILE_OPEN, "開く"},
-          {ID_FILE_SAVE_AS, "名前を付けて保存"},
-          {ID_FILE_ENCRYPT_SAVE, "暗号化して保存"},
-          {ID_FILE_EXIT, "終了"}}},
-        {"編集",
-         {{ID_EDIT_UNDO, "元に戻す"},
-          {ID_EDIT_CUT, "切り取り"},
-          {ID_EDIT_COPY, "コピー"},
-          {ID_EDIT_PASTE, "貼り付け"}}},
-        {"書式", {{ID_FORMAT_FONT, "フォント"}}},
-        {"表示", {{ID_VIEW_CHAR_COUNT, "文字数を表示"}}},
-    }};
+const MenuTemplate kMainMenu{IDR_MAIN_MENU,
+                             {
+                                 {"ファイル",
+                                  {{ID_FILE_NEW, "新規"},
+                                   {ID_FILE_OPEN, "開く"},
+                                   {ID_FILE_SAVE_AS, "名前を付けて保存"},
+                                   {ID_FILE_ENCRYPT_SAVE, "暗号化して保存"},
+                                   {ID_FILE_EXIT, "終了"}}},
+                                 {"編集",
+                                  {{ID_EDIT_UNDO, "元に戻す"},
+                                   {ID_EDIT_CUT, "切り取り"},
+                                   {ID_EDIT_COPY, "コピー"},
+                                   {ID_EDIT_PASTE, "貼り付け"}}},
+                                 {"書式", {{ID_FORMAT_FONT, "フォント"}}},
+                                 {"表示", {{ID_VIEW_CHAR_COUNT, "文字数を表示"}}},
+                             }};
 
 } // namespace
 

@@ -182,7 +182,8 @@ SaveResult WriteAll(int fd, std::span<const std::uint8_t> bytes)
 SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                               const FileIdentity* expected)
 {
-    return SaveFileAtomically(path, [bytes](int fd) { return WriteAll(fd, bytes); }, expected);
+    return SaveFileAtomically(
+        path, [bytes](int fd) { return WriteAll(fd, bytes); }, expected);
 }
 
 SaveResult SaveFileAtomically(const std::string& path, const SaveWriter& write, const FileIdentity* expected)

@@ -10,10 +10,7 @@ struct FileIdentity {
     off_t size = 0;
     struct timespec modified {};
 
-    static FileIdentity Of(const struct stat& info)
-    {
-        return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-    }
+    static FileIdentity Of(const struct stat& info) { return {info.st_dev, info.st_ino, info.st_size, info.st_mtim}; }
     bool SameFile(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
     bool Unchanged(const FileIdentity& other) const
     {

@@ -95,7 +95,8 @@ ReadResult FileForReading::Open(const std::string& path)
     return opened;
 }
 
-ReadResult FileForReading::ReadInPieces(std::span<std::uint8_t> buffer, const std::function<void(std::size_t size)>& sized,
+ReadResult FileForReading::ReadInPieces(std::span<std::uint8_t> buffer,
+                                        const std::function<void(std::size_t size)>& sized,
                                         const PieceTaker& take) const
 {
     if (::lseek(m_fd.Get(), 0, SEEK_SET) != 0)

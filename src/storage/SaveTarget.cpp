@@ -118,13 +118,9 @@ SaveResult FindSaveTarget(const std::string& path, SaveTarget& target)
         std::string text;
         SaveResult result;
         switch (ReadOwnLink(target.folder.Get(), name, text, result)) {
-        case LinkRead::Failed:
-            return result;
-        case LinkRead::NoLink:
-            rest.push_front(std::move(name));
-            continue;
-        case LinkRead::Read:
-            break;
+        case LinkRead::Failed: return result;
+        case LinkRead::NoLink: rest.push_front(std::move(name)); continue;
+        case LinkRead::Read: break;
         }
         Components linked = Split(text);
         rest.insert(rest.begin(), linked.begin(), linked.end());

@@ -27,8 +27,7 @@ std::string RandomSuffix()
 {
     static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::array<unsigned char, kRandomLength> random{};
-    while (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) {
-    }
+    while (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) {}
     std::string suffix;
     for (const unsigned char byte : random)
         suffix.push_back(kLetters[byte % kLetters.size()]);

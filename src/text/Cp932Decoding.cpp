@@ -17,8 +17,14 @@ constexpr std::size_t kWindowUnits = 256 * 1024;
 constexpr const char* kNativeUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-bool IsLeadByte(std::uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-bool IsTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+bool IsLeadByte(std::uint8_t byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+bool IsTrailByte(std::uint8_t byte)
+{
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
 
 // Bytes to skip for one undefined character: a lead byte with a valid trail
 // byte is one undefined pair; anything else is one undefined byte, so that a
@@ -30,7 +36,8 @@ std::size_t UndefinedSequenceLength(const std::uint8_t* at, std::size_t remainin
 
 } // namespace
 
-Cp932Decoder::Cp932Decoder() : m_converter(iconv_open(kNativeUtf16, "CP932")) {}
+Cp932Decoder::Cp932Decoder() : m_converter(iconv_open(kNativeUtf16, "CP932"))
+{}
 
 Cp932Decoder::~Cp932Decoder()
 {
@@ -70,8 +77,9 @@ std::optional<std::size_t> Cp932Decoder::Append(std::span<const std::uint8_t> pi
             WipeAndClear(text);
             return std::nullopt;
         }
-        const std::size_t skip =
-            error == EINVAL ? inLeft : UndefinedSequenceLength(reinterpret_cast<const std::uint8_t*>(in), inLeft);
+        const std::size_t skip = error == EINVAL
+            ? inLeft
+            : UndefinedSequenceLength(reinterpret_cast<const std::uint8_t*>(in), inLeft);
         text.push_back(kReplacementCharacter);
         in += skip;
         inLeft -= skip;

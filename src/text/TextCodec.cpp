@@ -46,7 +46,8 @@ TextFileDecoder::Next TextFileDecoder::Take(std::span<const std::uint8_t> piece,
     if (m_rule == Rule::Cp932) {
         decoded = m_cp932->Append(piece, last, m_text);
     } else {
-        decoded = AppendUtf8Piece(piece, last, m_rule == Rule::StrictUtf8 ? Utf8Rule::Strict : Utf8Rule::Lenient, m_text);
+        decoded = AppendUtf8Piece(piece, last, m_rule == Rule::StrictUtf8 ? Utf8Rule::Strict : Utf8Rule::Lenient,
+                                  m_text);
         if (!decoded && m_rule == Rule::StrictUtf8) {
             m_rule = Rule::Cp932;
             m_cp932 = std::make_unique<Cp932Decoder>();

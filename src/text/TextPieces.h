@@ -10,8 +10,7 @@ using TextPieces = std::span<const std::u16string_view>;
 
 // Calls part(units) for the whole text in order, in parts that split no surrogate pair: a pair
 // split between two pieces is handed over as a part of its own.
-template <typename Part>
-void ForEachWholePart(TextPieces pieces, Part part)
+template <typename Part> void ForEachWholePart(TextPieces pieces, Part part)
 {
     char16_t pair[2]{};
     bool held = false;

@@ -89,8 +89,9 @@ std::optional<std::size_t> AppendUtf8Piece(std::span<const std::uint8_t> piece, 
         UErrorCode status = U_ZERO_ERROR;
         AppendWritten(text, static_cast<std::size_t>(chunkSize), [&](char16_t* destination) {
             int32_t unitCount = 0;
-            u_strFromUTF8WithSub(destination, chunkSize, &unitCount, reinterpret_cast<const char*>(whole.data() + start),
-                                 chunkSize, substitute, nullptr, &status);
+            u_strFromUTF8WithSub(destination, chunkSize, &unitCount,
+                                 reinterpret_cast<const char*>(whole.data() + start), chunkSize, substitute, nullptr,
+                                 &status);
             // On failure the whole room stays in the text, so that the wipe below reaches it.
             return static_cast<std::size_t>(U_FAILURE(status) ? chunkSize : unitCount);
         });

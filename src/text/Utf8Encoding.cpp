@@ -29,8 +29,8 @@ std::optional<std::size_t> Convert(std::u16string_view units, char* out, std::si
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
     const auto capacity = static_cast<int32_t>(std::min<std::size_t>(room, std::numeric_limits<int32_t>::max()));
-    u_strToUTF8WithSub(out, capacity, &length, units.data(), static_cast<int32_t>(units.size()),
-                       kReplacementCharacter, nullptr, &status);
+    u_strToUTF8WithSub(out, capacity, &length, units.data(), static_cast<int32_t>(units.size()), kReplacementCharacter,
+                       nullptr, &status);
     // Measuring (no output) reports an overflow with the length it needs.
     if (U_FAILURE(status) && !(out == nullptr && status == U_BUFFER_OVERFLOW_ERROR))
         return std::nullopt;
@@ -59,8 +59,9 @@ bool AppendUtf8Lenient(TextPieces pieces, std::vector<std::uint8_t>& bytes)
     std::size_t at = oldSize;
     bool converted = true;
     ForEachWholePart(pieces, [&](std::u16string_view part) {
-        const std::optional<std::size_t> written =
-            converted ? Convert(part, reinterpret_cast<char*>(bytes.data() + at), bytes.size() - at) : std::nullopt;
+        const std::optional<std::size_t> written = converted
+            ? Convert(part, reinterpret_cast<char*>(bytes.data() + at), bytes.size() - at)
+            : std::nullopt;
         converted = written.has_value();
         at += written.value_or(0);
     });
@@ -85,8 +86,8 @@ bool ForEachUtf8Window(TextPieces pieces, std::span<std::uint8_t> buffer,
             // A window ends after a whole pair.
             if (units < part.size() && IsHighSurrogate(part[units - 1]))
                 --units;
-            const std::optional<std::size_t> written =
-                Convert(part.substr(0, units), reinterpret_cast<char*>(buffer.data()), buffer.size());
+            const std::optional<std::size_t> written = Convert(part.substr(0, units),
+                                                               reinterpret_cast<char*>(buffer.data()), buffer.size());
             ok = written && window(buffer.first(*written));
             part.remove_prefix(units);
         }

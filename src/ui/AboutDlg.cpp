@@ -2,4 +2,5 @@
 
 #include "res/resource.h"
 
-CAboutDlg::CAboutDlg(QWidget* owner) : TemplateDialog(IDD_ABOUTBOX, owner) {}
+CAboutDlg::CAboutDlg(QWidget* owner) : TemplateDialog(IDD_ABOUTBOX, owner)
+{}

@@ -22,8 +22,8 @@ std::string ShownPath(const QString& path)
 
 } // namespace
 
-std::optional<FileMessage> ReadDocumentFile(const QString& path, const char* openFailed, std::vector<std::uint8_t>& bytes,
-                                            FileIdentity* identity)
+std::optional<FileMessage> ReadDocumentFile(const QString& path, const char* openFailed,
+                                            std::vector<std::uint8_t>& bytes, FileIdentity* identity)
 {
     const ReadResult result = ReadWholeFile(LocalPath(path), bytes, identity);
     if (!result.Ok())

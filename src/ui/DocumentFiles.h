@@ -17,8 +17,8 @@
 // is openFailed; a file too large for a byte buffer is refused before it is read; an error
 // while reading, or a change of the file meanwhile, names the file. An empty file gives no
 // bytes. Nothing when it was read; identity is then the file's as it was read.
-std::optional<FileMessage> ReadDocumentFile(const QString& path, const char* openFailed, std::vector<std::uint8_t>& bytes,
-                                            FileIdentity* identity = nullptr);
+std::optional<FileMessage> ReadDocumentFile(const QString& path, const char* openFailed,
+                                            std::vector<std::uint8_t>& bytes, FileIdentity* identity = nullptr);
 
 // Reads a plain text document straight into text (storage/TextFileRead.h). The message when it
 // cannot be read is as ReadDocumentFile's. bUnreadable: it has bytes but no decoder yields a

@@ -15,8 +15,8 @@ inline constexpr const char* kEncryptSaved = "暗号化して保存しました�
 inline constexpr const char* kReplaceChangedFileQuestion =
     "%1\nこのファイルは、開いた後か保存した後に、ほかのプログラムによって変更されています。\n上書きして保存しますか？";
 // A password other than the note's on saving it back: the new one is asked a second time.
-inline constexpr const char* kConfirmNewPassword =
-    "このメモを開いたときと違うパスワードが入力されました。\n新しいパスワードにする場合は、確認のためもう一度入力してください。";
+inline constexpr const char* kConfirmNewPassword = "このメモを開いたときと違うパスワードが入力されました。\n新しいパス"
+                                                   "ワードにする場合は、確認のためもう一度入力してください。";
 inline constexpr const char* kPasswordsDiffer = "入力したパスワードが一致しません。\n保存していません。";
 
 } // namespace msg

@@ -19,8 +19,7 @@ constexpr int kEditMargin = 10;
 } // namespace
 
 CSorikaiDlg::CSorikaiDlg(QWidget* parent)
-    : TemplateDialog(IDD_MAIN_DIALOG, parent),
-      m_hIcon(QString::fromUtf8(FindIconResource(IDR_MAINFRAME)))
+    : TemplateDialog(IDD_MAIN_DIALOG, parent), m_hIcon(QString::fromUtf8(FindIconResource(IDR_MAINFRAME)))
 {
     setAcceptDrops(true);
 }
@@ -70,7 +69,8 @@ void CSorikaiDlg::ShowMessage(const char* text)
 
 void CSorikaiDlg::ShowFileMessage(const FileMessage& message)
 {
-    ShowMessageBox(this, QString::fromStdString(message.text), message.fileError ? MessageKind::FileError : MessageKind::Notice);
+    ShowMessageBox(this, QString::fromStdString(message.text),
+                   message.fileError ? MessageKind::FileError : MessageKind::Notice);
 }
 
 bool CSorikaiDlg::OnInitDialog()

@@ -102,7 +102,8 @@ private:
     // of the note saved back to its file.
     bool AskSavePassword(bool bSavesBack, QString& password);
     bool AskPasswordNotEmpty(QString& password);
-    bool ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text, FileIdentity& identity);
+    bool ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text,
+                              FileIdentity& identity);
 
     // The font chosen for the edit field; the field uses it while the window lives.
     QFont m_editFont;

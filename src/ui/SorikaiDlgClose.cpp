@@ -10,8 +10,8 @@ bool CSorikaiDlg::ConfirmDiscardOrSave()
     if (!m_bModified)
         return true;
 
-    const QMessageBox::StandardButton answer =
-        ShowMessageBox(this, QString::fromUtf8(msg::kSaveChangesQuestion), MessageKind::SaveChangesQuestion);
+    const QMessageBox::StandardButton answer = ShowMessageBox(this, QString::fromUtf8(msg::kSaveChangesQuestion),
+                                                              MessageKind::SaveChangesQuestion);
     if (answer == QMessageBox::No)
         return true;
     if (answer != QMessageBox::Yes)

@@ -19,10 +19,22 @@ void CSorikaiDlg::UpdateCharCount()
     CountLabel()->setText(QString::fromUtf8(msg::kCountFormat).arg(count));
 }
 
-void CSorikaiDlg::OnEditUndo() { EditField()->undo(); }
-void CSorikaiDlg::OnEditCut() { EditField()->cut(); }
-void CSorikaiDlg::OnEditCopy() { EditField()->copy(); }
-void CSorikaiDlg::OnEditPaste() { EditField()->paste(); }
+void CSorikaiDlg::OnEditUndo()
+{
+    EditField()->undo();
+}
+void CSorikaiDlg::OnEditCut()
+{
+    EditField()->cut();
+}
+void CSorikaiDlg::OnEditCopy()
+{
+    EditField()->copy();
+}
+void CSorikaiDlg::OnEditPaste()
+{
+    EditField()->paste();
+}
 
 void CSorikaiDlg::OnFormatFont()
 {

@@ -101,7 +101,8 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
 
 void CSorikaiDlg::OnFileSaveAs()
 {
-    const QString path = ChooseFileToSave(this, res::kSaveAsFilters, QStringLiteral("txt"), QString::fromUtf8(res::kUntitledFileName));
+    const QString path = ChooseFileToSave(this, res::kSaveAsFilters, QStringLiteral("txt"),
+                                          QString::fromUtf8(res::kUntitledFileName));
     if (path.isEmpty())
         return;
 

@@ -47,8 +47,9 @@ TEST(CliCommands, AWrongPasswordAndADamagedNoteFailAlikeAndWriteNothing)
         std::string password;
         std::string note;
     };
-    for (const Case& c : {Case{folder / "wrong", folder.note}, Case{folder.passwordFile, folder / "tag.enc"},
-                          Case{folder.passwordFile, folder / "salt.enc"}, Case{folder.passwordFile, folder / "short.enc"}}) {
+    for (const Case& c :
+         {Case{folder / "wrong", folder.note}, Case{folder.passwordFile, folder / "tag.enc"},
+          Case{folder.passwordFile, folder / "salt.enc"}, Case{folder.passwordFile, folder / "short.enc"}}) {
         const CliRun run = RunCli({"decrypt", "--password-file", c.password, "-o", folder / "out.txt", c.note});
         EXPECT_EQ(run.exitCode, 1) << c.note;
         EXPECT_EQ(run.err, std::string("sorikai-cli: ") + msg::kDecryptFailed + "\n");
@@ -165,7 +166,8 @@ TEST(CliCommands, PasswdKeepsASaveMadeWhileItWaited)
     ASSERT_EQ(::mkfifo(newPassword.c_str(), 0600), 0);
     CliRun run;
     std::thread passwd([&] {
-        run = RunCli({"passwd", "--password-file", folder.passwordFile, "--new-password-file", newPassword, folder.note});
+        run = RunCli(
+            {"passwd", "--password-file", folder.passwordFile, "--new-password-file", newPassword, folder.note});
     });
     // Opening the pipe waits until passwd opens it: by then it has read the note.
     const int writer = ::open(newPassword.c_str(), O_WRONLY | O_CLOEXEC);
@@ -227,7 +229,9 @@ TEST(CliCommands, UsageErrorsExitWith2)
 
     // Asked for, an empty password is taken.
     EXPECT_EQ(RunCli({"encrypt", "--allow-empty-password", "-o", folder / "open.enc", "--password-file",
-                      folder / "empty-pw", folder / "memo.txt"}).exitCode, 0);
+                      folder / "empty-pw", folder / "memo.txt"})
+                  .exitCode,
+              0);
     EXPECT_EQ(RunCli({"decrypt", "--password-file", folder / "empty-pw", folder / "open.enc"}).out, "メモ\r\n");
 }
 
@@ -248,8 +252,8 @@ TEST(CliCommands, PasswdChangesThePasswordInPlaceKeepingTheMode)
     NoteFolder folder;
     ASSERT_EQ(::chmod(folder.note.c_str(), 0640), 0);
     WriteFile(folder / "new", "新しい\n");
-    const CliRun run = RunCli({"passwd", "--password-file", folder.passwordFile, "--new-password-file",
-                               folder / "new", folder.note});
+    const CliRun run = RunCli(
+        {"passwd", "--password-file", folder.passwordFile, "--new-password-file", folder / "new", folder.note});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     struct stat info {};
@@ -262,8 +266,10 @@ TEST(CliCommands, PasswdChangesThePasswordInPlaceKeepingTheMode)
 
     // With the wrong current password nothing changes.
     const std::string before = ReadFile(folder.note);
-    EXPECT_EQ(RunCli({"passwd", "--password-file", folder / "wrong", "--new-password-file", folder / "new",
-                      folder.note}).exitCode, 1);
+    EXPECT_EQ(
+        RunCli({"passwd", "--password-file", folder / "wrong", "--new-password-file", folder / "new", folder.note})
+            .exitCode,
+        1);
     EXPECT_EQ(ReadFile(folder.note), before);
 }
 
@@ -284,8 +290,9 @@ TEST(CliCommands, VerifyPrintsOneLinePerNoteAndExitsWithTheWorstOutcome)
 
     const CliRun missing = RunCli({"verify", "--password-file", pw, folder / "missing.enc", folder / "damaged.enc"});
     EXPECT_EQ(missing.exitCode, 3);
-    EXPECT_EQ(missing.out, folder / "missing.enc" + ": " + msg::kEncryptedOpenFailed + "\n" + folder / "damaged.enc"
-                               + ": " + failed + "\n");
+    EXPECT_EQ(missing.out,
+              folder / "missing.enc" + ": " + msg::kEncryptedOpenFailed + "\n" + folder / "damaged.enc" + ": " + failed
+                  + "\n");
 }
 
 TEST(CliCommands, EncryptedOutputGoesToATerminalOnlyWhenAskedFor)
@@ -295,8 +302,8 @@ TEST(CliCommands, EncryptedOutputGoesToATerminalOnlyWhenAskedFor)
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.out.find("端末に出力しません"), std::string::npos) << refused.out;
 
-    const CliRun asked =
-        RunCliOnTerminal({"encrypt", "-o", "-", "--password-file", folder.passwordFile, folder / "memo.txt"}, {});
+    const CliRun asked = RunCliOnTerminal(
+        {"encrypt", "-o", "-", "--password-file", folder.passwordFile, folder / "memo.txt"}, {});
     EXPECT_EQ(asked.exitCode, 0) << asked.out;
     EXPECT_GE(asked.out.size(), 44u + std::string("メモ\r\n").size());
 }

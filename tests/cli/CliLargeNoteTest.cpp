@@ -51,8 +51,8 @@ TEST(CliLargeNotes, DecryptVerifyAndPasswdKeepTheTextWhole)
     EXPECT_TRUE(ReadFile(folder / "in.txt") == text);
 
     WriteFile(folder / "new", "新しい\n");
-    const CliRun passwd =
-        RunCli({"passwd", "--password-file", folder.passwordFile, "--new-password-file", folder / "new", note});
+    const CliRun passwd = RunCli(
+        {"passwd", "--password-file", folder.passwordFile, "--new-password-file", folder / "new", note});
     ASSERT_EQ(passwd.exitCode, 0) << passwd.err;
     std::u16string opened;
     ASSERT_TRUE(DecryptNote(Bytes(ReadFile(note)), u"新しい", opened));
@@ -87,10 +87,10 @@ TEST(CliLargeNotes, AFaultAtTheEndWritesNothing)
                   1);
         EXPECT_FALSE(std::filesystem::exists(folder / "out.txt"));
         EXPECT_EQ(RunCli({"verify", "--password-file", folder.passwordFile, note}).exitCode, 1);
-        EXPECT_EQ(RunCli({"passwd", "--password-file", folder.passwordFile, "--new-password-file",
-                          folder.passwordFile, note})
-                      .exitCode,
-                  1);
+        EXPECT_EQ(
+            RunCli({"passwd", "--password-file", folder.passwordFile, "--new-password-file", folder.passwordFile, note})
+                .exitCode,
+            1);
         EXPECT_TRUE(ReadFile(note) == c.note);
     }
 }

@@ -18,13 +18,13 @@ std::string DecryptWith(const CliFolder& folder, const std::string& password, co
 TEST(CliPasswords, ADescriptorGivesItsFirstLineWithoutTheBreak)
 {
     CliFolder folder;
-    const CliRun stdinBoth =
-        RunCli({"encrypt", "--password-fd", "0", "-o", folder / "a.enc", "-"}, kPassword + "\nテキスト\n");
+    const CliRun stdinBoth = RunCli({"encrypt", "--password-fd", "0", "-o", folder / "a.enc", "-"},
+                                    kPassword + "\nテキスト\n");
     ASSERT_EQ(stdinBoth.exitCode, 0) << stdinBoth.err;
     EXPECT_EQ(DecryptWith(folder, kPassword, folder / "a.enc"), "テキスト\n");
 
-    const CliRun otherFd =
-        RunCli({"decrypt", "--password-fd", "5", folder / "a.enc"}, "", ExtraInput{5, kPassword + "\r\nnext line"});
+    const CliRun otherFd = RunCli({"decrypt", "--password-fd", "5", folder / "a.enc"}, "",
+                                  ExtraInput{5, kPassword + "\r\nnext line"});
     EXPECT_EQ(otherFd.exitCode, 0) << otherFd.err;
     EXPECT_EQ(otherFd.out, "テキスト\n");
 
@@ -44,7 +44,10 @@ TEST(CliPasswords, APasswordFileLosesItsMarkKeepsTrailingSpacesWithAWarningAndRe
         bool warned;
     };
     const std::vector<Case> cases{
-        {"mark", "\xEF\xBB\xBF" "合言葉\n", 0, "合言葉", false},
+        {"mark",
+         "\xEF\xBB\xBF"
+         "合言葉\n",
+         0, "合言葉", false},
         {"trailing space", "合言葉 \n", 0, "合言葉 ", true},
         {"trailing ideographic space", "合言葉\u3000\n", 0, "合言葉\u3000", true},
         {"nul", std::string("合言\0葉\n", 11), 2, "", false},
@@ -127,7 +130,8 @@ TEST(CliPasswords, UnusableEntriesAreRefusedAndNothingIsWritten)
         std::vector<std::string> answers;
         std::string said;
     };
-    for (const Case& c : {Case{{"one", "two"}, "パスワードが一致しません。"}, Case{{"", ""}, "--allow-empty-password"}}) {
+    for (const Case& c :
+         {Case{{"one", "two"}, "パスワードが一致しません。"}, Case{{"", ""}, "--allow-empty-password"}}) {
         CliFolder folder;
         WriteFile(folder / "memo.txt", "text");
         const CliRun run = RunCliOnTerminal({"encrypt", folder / "memo.txt"}, c.answers);

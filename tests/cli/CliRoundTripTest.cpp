@@ -24,7 +24,10 @@ std::vector<Source> Sources()
 {
     return {
         {"utf8", "日本語の\r\nメモ 😀", u"日本語の\r\nメモ 😀"},
-        {"utf8 with mark", "\xEF\xBB\xBF" "abc\r\n", u"abc\r\n"},
+        {"utf8 with mark",
+         "\xEF\xBB\xBF"
+         "abc\r\n",
+         u"abc\r\n"},
         {"code page 932", "\x82\xA0\x82\xA2\r\n\x8A\xBF\x8E\x9A", u"あい\r\n漢字"},
         {"empty", "", u""},
         {"mark only", "\xEF\xBB\xBF", u""},
@@ -127,8 +130,8 @@ bool HaveNode()
 
 int Node(const std::string& mode, const std::string& passwordFile, const std::string& from, const std::string& to)
 {
-    const std::string command =
-        "node '" SORIKAI_NODE_NOTE "' " + mode + " '" + passwordFile + "' '" + from + "' '" + to + "'";
+    const std::string command = "node '" SORIKAI_NODE_NOTE "' " + mode + " '" + passwordFile + "' '" + from + "' '" + to
+        + "'";
     return std::system(command.c_str());
 }
 

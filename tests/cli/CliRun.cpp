@@ -25,8 +25,7 @@ namespace {
 int ExitCodeOf(pid_t pid)
 {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -69,7 +68,8 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input, st
     EXPECT_EQ(::pipe2(in, O_CLOEXEC) | ::pipe2(out, O_CLOEXEC) | ::pipe2(err, O_CLOEXEC), 0);
     if (extra) {
         EXPECT_EQ(::pipe2(more, O_CLOEXEC), 0);
-        EXPECT_EQ(::write(more[1], extra->bytes.data(), extra->bytes.size()), static_cast<ssize_t>(extra->bytes.size()));
+        EXPECT_EQ(::write(more[1], extra->bytes.data(), extra->bytes.size()),
+                  static_cast<ssize_t>(extra->bytes.size()));
         ::close(more[1]);
     }
     const pid_t pid = ::fork();
@@ -138,8 +138,7 @@ ShellOnTerminal::ShellOnTerminal()
 ShellOnTerminal::~ShellOnTerminal()
 {
     Type("\nexit\n");
-    while (WaitFor("\x01never\x01", 5000)) {
-    }
+    while (WaitFor("\x01never\x01", 5000)) {}
     ::close(m_terminal);
     ExitCodeOf(m_pid);
 }

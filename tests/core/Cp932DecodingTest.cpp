@@ -23,10 +23,10 @@ TEST(DecodeCp932, FollowsTheWindows31JTable)
         {"\x81\x61", u"\u2225"},
         {"\x81\x7C", u"\uFF0D"},
         {"\xA1\xDF", u"\uFF61\uFF9F"},
-        {"\x87\x40\x87\x54\x87\x8A", u"\u2460\u2160\u3231"},  // NEC row 13
-        {"\xED\x40\xEE\xEF", u"\u7E8A\u2170"},                // NEC-selected IBM extensions
-        {"\xFA\x40\xFA\x55\xFC\x4B", u"\u2170\uFFE4\u9ED1"},  // IBM extensions
-        {"\xF0\x40", u"\uE000"},                              // user-defined area
+        {"\x87\x40\x87\x54\x87\x8A", u"\u2460\u2160\u3231"}, // NEC row 13
+        {"\xED\x40\xEE\xEF", u"\u7E8A\u2170"},               // NEC-selected IBM extensions
+        {"\xFA\x40\xFA\x55\xFC\x4B", u"\u2170\uFFE4\u9ED1"}, // IBM extensions
+        {"\xF0\x40", u"\uE000"},                             // user-defined area
     };
     for (const auto& c : cases) {
         std::u16string text;
@@ -42,9 +42,19 @@ TEST(DecodeCp932, SubstitutesUndefinedBytesAndGoesOn)
         std::string_view bytes;
         std::u16string_view text;
     } cases[] = {
-        {"undefined single bytes", "\x80" "a\xA0" "b\xFD\xFE\xFF", u"\uFFFDa\uFFFDb\uFFFD\uFFFD\uFFFD"},
-        {"undefined pair is one character", "\x85\x40" "a", u"\uFFFDa"},
-        {"lead byte before a non-trail byte keeps that byte", "\x81\x20" "a", u"\uFFFD a"},
+        {"undefined single bytes",
+         "\x80"
+         "a\xA0"
+         "b\xFD\xFE\xFF",
+         u"\uFFFDa\uFFFDb\uFFFD\uFFFD\uFFFD"},
+        {"undefined pair is one character",
+         "\x85\x40"
+         "a",
+         u"\uFFFDa"},
+        {"lead byte before a non-trail byte keeps that byte",
+         "\x81\x20"
+         "a",
+         u"\uFFFD a"},
         {"lead byte at the end", "a\x82", u"a\uFFFD"},
         {"empty input", "", u""},
     };
@@ -64,7 +74,10 @@ TEST(DecodeCp932, PairsAcrossLongInputsDecodeWhole)
         for (std::size_t prefix = boundary - 2; prefix <= boundary + 1; ++prefix) {
             SCOPED_TRACE(prefix);
             std::u16string text;
-            EXPECT_TRUE(DecodeCp932(ToBytes(std::string(prefix, 'a') + "\x82\xA0\x85\x40" "b\x82"), text));
+            EXPECT_TRUE(DecodeCp932(ToBytes(std::string(prefix, 'a')
+                                            + "\x82\xA0\x85\x40"
+                                              "b\x82"),
+                                    text));
             EXPECT_EQ(text, std::u16string(prefix, u'a') + u"\u3042\uFFFDb\uFFFD");
         }
     }

@@ -59,15 +59,19 @@ TEST(EarlierContainer, DecodesThePlaintextLeniently)
         std::string_view password;
         std::u16string_view text;
     } cases[] = {
-        {"a\xFF" "b", "pw", u"a\uFFFDb"},
-        {"\xEF\xBB\xBF" "a", "pw", u"\uFEFFa"},
+        {"a\xFF"
+         "b",
+         "pw", u"a\uFFFDb"},
+        {"\xEF\xBB\xBF"
+         "a",
+         "pw", u"\uFEFFa"},
         {"open", "", u"open"},
     };
     for (const auto& c : cases) {
         std::u16string text;
         const std::u16string password(c.password.begin(), c.password.end());
-        EXPECT_EQ(DecryptEarlierContainerWith(1, SealEarlierBytes(ToBytes(c.plaintext), ToBytes(c.password), 1), password,
-                                              text),
+        EXPECT_EQ(DecryptEarlierContainerWith(1, SealEarlierBytes(ToBytes(c.plaintext), ToBytes(c.password), 1),
+                                              password, text),
                   EarlierContainerStatus::Ok);
         EXPECT_EQ(text, c.text);
     }

@@ -10,9 +10,9 @@ namespace {
 
 struct PathCase {
     std::u16string path;
-    bool openReadsNote;      // Open, by the file dialog's extension
-    StartupKind startup;     // the start-up open
-    bool savesBackAsNote;    // Encrypt-and-save and the question on closing
+    bool openReadsNote;   // Open, by the file dialog's extension
+    StartupKind startup;  // the start-up open
+    bool savesBackAsNote; // Encrypt-and-save and the question on closing
 };
 
 } // namespace

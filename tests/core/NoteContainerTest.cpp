@@ -89,7 +89,9 @@ TEST(NoteContainer, RoundTripsTextsAddingExactly44Bytes)
         {u"\U0001F600\U0010FFFF", 8, u"\U0001F600\U0010FFFF"},
         {u"line\r\nbreak", 11, u"line\r\nbreak"},
         {u"\uFEFFmarked", 9, u"\uFEFFmarked"},
-        {u"a\xD800" "b", 5, u"a\uFFFDb"},
+        {u"a\xD800"
+         "b",
+         5, u"a\uFFFDb"},
     };
     for (const auto& c : cases) {
         const std::vector<std::uint8_t> container = Encrypt(c.text, u"pw");
@@ -123,11 +125,7 @@ TEST(NoteContainer, OnlyTheSamePasswordBytesOpenIt)
         std::u16string_view openedWith;
         bool bOpens;
     } cases[] = {
-        {u"pw", u"pW", false},
-        {u"pw", u"", false},
-        {u"", u" ", false},
-        {u"", u"", true},
-        {u"\xD800", u"\uFFFD", true},
+        {u"pw", u"pW", false}, {u"pw", u"", false}, {u"", u" ", false}, {u"", u"", true}, {u"\xD800", u"\uFFFD", true},
     };
     for (const auto& c : cases) {
         std::u16string text = u"keep";
@@ -182,7 +180,8 @@ TEST(NoteContainer, LongNotesOpenWholeOrNotAtAll)
     EXPECT_FALSE(DecryptNoteWith(FastParams(), damaged, u"pw", kept));
     EXPECT_EQ(kept, u"keep");
 
-    const std::vector<std::uint8_t> notUtf8 = SealNoteBytes(ToBytes(std::string(200000, 'a') + "\xFF"), ToBytes("pw"), 1);
+    const std::vector<std::uint8_t> notUtf8 = SealNoteBytes(ToBytes(std::string(200000, 'a') + "\xFF"), ToBytes("pw"),
+                                                            1);
     EXPECT_FALSE(DecryptNoteWith(FastParams(), notUtf8, u"pw", kept));
     EXPECT_EQ(kept, u"keep");
 }
@@ -194,9 +193,13 @@ TEST(NoteContainer, PlaintextMustBeWellFormedUtf8)
         bool bOpens;
         std::u16string_view text;
     } cases[] = {
-        {"a\xFF" "b", false, u"keep"},
+        {"a\xFF"
+         "b",
+         false, u"keep"},
         {"\xED\xA0\x80", false, u"keep"},
-        {"\xEF\xBB\xBF" "a", true, u"\uFEFFa"},
+        {"\xEF\xBB\xBF"
+         "a",
+         true, u"\uFEFFa"},
     };
     for (const auto& c : cases) {
         std::u16string text = u"keep";

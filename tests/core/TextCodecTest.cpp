@@ -18,8 +18,14 @@ struct DecodeCase {
 const DecodeCase kDecodeCases[] = {
     {"empty buffer", "", false, u""},
     {"mark alone", "\xEF\xBB\xBF", true, u""},
-    {"mark then A", "\xEF\xBB\xBF" "A", true, u"A"},
-    {"second mark stays", "\xEF\xBB\xBF\xEF\xBB\xBF" "A", true, u"\uFEFFA"},
+    {"mark then A",
+     "\xEF\xBB\xBF"
+     "A",
+     true, u"A"},
+    {"second mark stays",
+     "\xEF\xBB\xBF\xEF\xBB\xBF"
+     "A",
+     true, u"\uFEFFA"},
     {"after the mark always lenient UTF-8", "\xEF\xBB\xBF\x82\xA0", true, u"\uFFFD\uFFFD"},
     {"ASCII through strict UTF-8", "A", true, u"A"},
     {"zero byte", std::string_view("\0", 1), true, std::u16string_view(u"\0", 1)},
@@ -27,8 +33,11 @@ const DecodeCase kDecodeCases[] = {
     {"Shift_JIS through code page 932", "\x82\xA0", true, u"\u3042"},
     {"one bad byte at the end sends the whole file to 932", "caf\xC3\xA9\xFF", true, u"caf\uFF83\uFF69\uFFFD"},
     {"Shift_JIS that is well-formed UTF-8 reads as UTF-8", "\xC3\xA9", true, u"\u00E9"},
-    {"UTF-16 mark is not recognised", std::string_view("\xFF\xFE" "A\0", 4), true,
-     std::u16string_view(u"\uFFFD\uFFFDA\0", 4)},
+    {"UTF-16 mark is not recognised",
+     std::string_view("\xFF\xFE"
+                      "A\0",
+                      4),
+     true, std::u16string_view(u"\uFFFD\uFFFDA\0", 4)},
     {"line breaks pass unchanged", "a\r\nb\nc\r", true, u"a\r\nb\nc\r"},
 };
 
@@ -47,9 +56,12 @@ TEST(DecodeTextBytes, FollowsTheDetectionOrder)
 TEST(TextFileDecoder, PiecesGiveWhatTheWholeGives)
 {
     std::vector<DecodeCase> cases(std::begin(kDecodeCases), std::end(kDecodeCases));
-    cases.push_back({"UTF-8 of every length", "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80z", true, u"a\u00E9\u3042\U0001F600z"});
-    cases.push_back({"932 after UTF-8", "\xE3\x81\x82\xE3\x81\x82\x82\xA0\x82", true, u"\u7E3A\u3085\u2260\u3042\uFFFD"});
-    cases.push_back({"lenient after the mark", "\xEF\xBB\xBF\xE3\x81\xF0\x9F\x98\x80\xE3", true, u"\uFFFD\U0001F600\uFFFD"});
+    cases.push_back(
+        {"UTF-8 of every length", "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80z", true, u"a\u00E9\u3042\U0001F600z"});
+    cases.push_back(
+        {"932 after UTF-8", "\xE3\x81\x82\xE3\x81\x82\x82\xA0\x82", true, u"\u7E3A\u3085\u2260\u3042\uFFFD"});
+    cases.push_back(
+        {"lenient after the mark", "\xEF\xBB\xBF\xE3\x81\xF0\x9F\x98\x80\xE3", true, u"\uFFFD\U0001F600\uFFFD"});
     for (const DecodeCase& c : cases) {
         const std::vector<std::uint8_t> bytes = ToBytes(c.bytes);
         for (std::size_t bufferSize = 4; bufferSize <= 9; ++bufferSize) {
@@ -102,11 +114,15 @@ TEST(EncodeTextBytes, WritesTheMarkAndLenientUtf8)
         std::string_view bytes;
     } cases[] = {
         {u"", "\xEF\xBB\xBF"},
-        {u"A", "\xEF\xBB\xBF" "A"},
+        {u"A",
+         "\xEF\xBB\xBF"
+         "A"},
         {u"\U0001F600", "\xEF\xBB\xBF\xF0\x9F\x98\x80"},
         {u"\xD800", "\xEF\xBB\xBF\xEF\xBF\xBD"},
         {u"x\xDC00y", "\xEF\xBB\xBFx\xEF\xBF\xBDy"},
-        {u"a\r\nb", "\xEF\xBB\xBF" "a\r\nb"},
+        {u"a\r\nb",
+         "\xEF\xBB\xBF"
+         "a\r\nb"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EncodeTextBytes(c.text), ToBytes(c.bytes));
@@ -115,8 +131,8 @@ TEST(EncodeTextBytes, WritesTheMarkAndLenientUtf8)
 // An edit buffer hands its text over as the pieces around its gap, which may split a pair.
 TEST(EncodeTextBytes, PiecesEncodeAsTheirWhole)
 {
-    for (std::u16string_view text : {u"", u"ab", u"\U0001F600", u"a\U0001F600\U0001F600b", u"\xD800\xD800",
-                                     u"\xDC00\xD800", u"x\xD800"}) {
+    for (std::u16string_view text :
+         {u"", u"ab", u"\U0001F600", u"a\U0001F600\U0001F600b", u"\xD800\xD800", u"\xDC00\xD800", u"x\xD800"}) {
         for (std::size_t gap = 0; gap <= text.size(); ++gap) {
             for (std::size_t empties = 0; empties <= 1; ++empties) {
                 SCOPED_TRACE(std::to_string(gap) + (empties ? ", empty pieces between" : ""));

@@ -17,7 +17,9 @@ TEST(DecodeUtf8Strict, RejectsEveryIllFormedClass)
         {"truncated two-byte", "\xC3"},
         {"truncated three-byte", "\xE3\x81"},
         {"truncated four-byte", "\xF0\x9F\x98"},
-        {"truncated before ASCII", "\xE3\x81" "A"},
+        {"truncated before ASCII",
+         "\xE3\x81"
+         "A"},
         {"overlong two-byte C0", "\xC0\xAF"},
         {"overlong two-byte C1", "\xC1\xBF"},
         {"overlong three-byte", "\xE0\x9F\xBF"},
@@ -79,10 +81,16 @@ TEST(DecodeUtf8Lenient, ReplacesIllFormedSequencesAndGoesOn)
         std::string_view bytes;
         std::u16string_view text;
     } cases[] = {
-        {"a\xFF" "b", u"a\uFFFDb"},
-        {"\xE3\x81" "b", u"\uFFFDb"},
+        {"a\xFF"
+         "b",
+         u"a\uFFFDb"},
+        {"\xE3\x81"
+         "b",
+         u"\uFFFDb"},
         {"\x82\xA0", u"\uFFFD\uFFFD"},
-        {"\xEF\xBB\xBF" "a", u"\uFEFFa"},
+        {"\xEF\xBB\xBF"
+         "a",
+         u"\uFEFFa"},
         {"\xE3\x81\x82", u"\u3042"},
     };
     for (const auto& c : cases) {
@@ -108,7 +116,11 @@ TEST(Utf8Decoding, SequencesAcrossLongInputsDecodeWhole)
 
             EXPECT_FALSE(DecodeUtf8Strict(ToBytes(ascii + "\xF0\x9F\x98" + ascii), text));
 
-            EXPECT_TRUE(DecodeUtf8Lenient(ToBytes(ascii + "\xF0\x9F\x98" "b" + std::string(6, '\x80') + "c"), text));
+            EXPECT_TRUE(DecodeUtf8Lenient(ToBytes(ascii
+                                                  + "\xF0\x9F\x98"
+                                                    "b"
+                                                  + std::string(6, '\x80') + "c"),
+                                          text));
             EXPECT_EQ(text, asciiText + u"\uFFFDb" + std::u16string(6, u'\uFFFD') + u"c");
         }
     }

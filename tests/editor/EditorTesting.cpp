@@ -50,11 +50,12 @@ QPoint CharacterCentre(const TextEditor& edit, TextEditor::Pos pos)
     return edit.characterRect(pos).center() - edit.viewport()->pos();
 }
 
-void SendInputMethod(QWidget* widget, const QString& preedit, const QString& commit, int replaceFrom,
-                     int replaceLength, int preeditCursor)
+void SendInputMethod(QWidget* widget, const QString& preedit, const QString& commit, int replaceFrom, int replaceLength,
+                     int preeditCursor)
 {
     QList<QInputMethodEvent::Attribute> attributes;
-    attributes.append({QInputMethodEvent::Cursor, preeditCursor < 0 ? static_cast<int>(preedit.size()) : preeditCursor, 1});
+    attributes.append(
+        {QInputMethodEvent::Cursor, preeditCursor < 0 ? static_cast<int>(preedit.size()) : preeditCursor, 1});
     QInputMethodEvent event(preedit, attributes);
     event.setCommitString(commit, replaceFrom, replaceLength);
     QApplication::sendEvent(widget, &event);

@@ -64,7 +64,8 @@ private slots:
         QCOMPARE(dropped.at(0).at(0).toString(), QStringLiteral("/tmp/note.enc"));
 
         QMimeData two;
-        two.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+        two.setUrls(
+            {QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
         Drop(edit, &two);
         QMimeData remote;
         remote.setUrls({QUrl(QStringLiteral("https://example.org/a.txt"))});

@@ -25,7 +25,8 @@ void DrawnAsIfFresh(TextEditor& edited)
     // Every position after the edit is found where it is drawn, on later lines too.
     for (int pos = 0; pos <= edited.textLength(); ++pos) {
         QCOMPARE(edited.characterRect(pos), fresh.characterRect(pos));
-        QCOMPARE(edited.positionAt(edited.characterRect(pos).center()), fresh.positionAt(fresh.characterRect(pos).center()));
+        QCOMPARE(edited.positionAt(edited.characterRect(pos).center()),
+                 fresh.positionAt(fresh.characterRect(pos).center()));
     }
 }
 
@@ -87,7 +88,8 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("inserted");
-        QTest::newRow("two lines stay two") << QStringLiteral("aaaa\r\nbbbbbbbb\r\ncc") << 2 << 7 << QStringLiteral("x\r\ny");
+        QTest::newRow("two lines stay two")
+            << QStringLiteral("aaaa\r\nbbbbbbbb\r\ncc") << 2 << 7 << QStringLiteral("x\r\ny");
         QTest::newRow("a line joins the next") << QStringLiteral("one\ntwo\nthree") << 3 << 4 << QString();
         QTest::newRow("a break goes in") << QStringLiteral("onetwo\nthree") << 3 << 3 << QStringLiteral("\n");
         QTest::newRow("within a line") << QStringLiteral("abc\rdef") << 1 << 2 << QStringLiteral("XYZ");
@@ -134,8 +136,10 @@ private slots:
         QTest::newRow("a selection over lines") << 9 << 2 << QList<int>{Qt::Key_X};
         QTest::newRow("a selection taken back") << 2 << 9 << QList<int>{Qt::Key_Delete} + undo;
         QTest::newRow("the caret moved") << 5 << 5 << QList<int>{Qt::Key_Down, Qt::Key_Down};
-        QTest::newRow("a selection made and dropped") << 5 << 5 << QList<int>{Qt::Key_Down | Qt::ShiftModifier, Qt::Key_Down};
-        QTest::newRow("an edit taken back elsewhere") << 5 << 5 << QList<int>{Qt::Key_Return, Qt::Key_X, Qt::Key_Down, Qt::Key_Down} + undo;
+        QTest::newRow("a selection made and dropped")
+            << 5 << 5 << QList<int>{Qt::Key_Down | Qt::ShiftModifier, Qt::Key_Down};
+        QTest::newRow("an edit taken back elsewhere")
+            << 5 << 5 << QList<int>{Qt::Key_Return, Qt::Key_X, Qt::Key_Down, Qt::Key_Down} + undo;
     }
 
     void editsRepaintWhatTheyChanged()
@@ -143,7 +147,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QList<int>, keys);
-        QApplication::setCursorFlashTime(0);  // the caret stays shown
+        QApplication::setCursorFlashTime(0); // the caret stays shown
         ShownEditor shown;
         TextEditor* edit = shown.edit();
         QVERIFY(QTest::qWaitForWindowExposed(edit));
@@ -205,7 +209,8 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::newRow("Japanese, 11,000 units") << QString(11'000, QChar(u'字'));
-        QTest::newRow("narrow and wide mixed") << QString(6'000, QChar(u'i')) + QString(5'000, QChar(u'あ')) + QString(3'000, QChar(u'W'));
+        QTest::newRow("narrow and wide mixed")
+            << QString(6'000, QChar(u'i')) + QString(5'000, QChar(u'あ')) + QString(3'000, QChar(u'W'));
         QTest::newRow("surrogate pairs") << QString(9'000, QChar(u'a')) + QStringLiteral("😀").repeated(3'000);
     }
 
@@ -229,7 +234,9 @@ private slots:
             Paint(edit);
             QVERIFY2(std::abs(whole.X(LeftShown(edit)) - bar->value()) < 2 * edit->fontMetrics().height(),
                      qPrintable(QStringLiteral("at %1/4 the left edge shows x %2 for the bar's %3")
-                                    .arg(quarter).arg(whole.X(LeftShown(edit))).arg(bar->value())));
+                                    .arg(quarter)
+                                    .arg(whole.X(LeftShown(edit)))
+                                    .arg(bar->value())));
             QCOMPARE(BarSpan(edit), span);
         }
         QCOMPARE(RightShown(edit), line.size());
@@ -257,7 +264,8 @@ private slots:
         while (bar->value() < bar->maximum()) {
             bar->setValue(bar->value() + bar->pageStep() - 20);
             Paint(edit);
-            QVERIFY2(LeftShown(edit) <= shownUpTo, qPrintable(QStringLiteral("units %1 to %2 never shown").arg(shownUpTo).arg(LeftShown(edit))));
+            QVERIFY2(LeftShown(edit) <= shownUpTo,
+                     qPrintable(QStringLiteral("units %1 to %2 never shown").arg(shownUpTo).arg(LeftShown(edit))));
             shownUpTo = RightShown(edit);
         }
         QCOMPARE(shownUpTo, line.size());

@@ -45,7 +45,8 @@ private slots:
         QTest::newRow("keycap") << QStringLiteral("1\uFE0F\u20E3") << QString();
         QTest::newRow("keycap without selector") << QStringLiteral("#\u20E3") << QString();
         QTest::newRow("flag") << QStringLiteral("🇯🇵") << QString();
-        QTest::newRow("subdivision flag") << QStringLiteral("🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F") << QString();
+        QTest::newRow("subdivision flag")
+            << QStringLiteral("🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F") << QString();
         QTest::newRow("skin tone") << QStringLiteral("👍🏽") << QString();
         QTest::newRow("family") << QStringLiteral("👨‍👩‍👧") << QString();
         QTest::newRow("CR LF") << QStringLiteral("\r\n") << QString();
@@ -159,7 +160,7 @@ private slots:
         for (int i = 0; i < 100; ++i)
             text += QStringLiteral("line %1 word\r\n").arg(i, 2, 10, QChar(u'0'));
         edit->setText(text);
-        const int lineLength = 14;  // "line 00 word" and CR LF
+        const int lineLength = 14; // "line 00 word" and CR LF
         edit->setSelection(3, 3);
         Key(edit, Qt::Key_Down);
         QCOMPARE(edit->caret(), lineLength + 3);

@@ -46,7 +46,6 @@ private slots:
         QCOMPARE(edit->text(), text + enterBreak);
         QCOMPARE(edit->lineBreak(), enterBreak);
     }
-
 };
 
 QTEST_MAIN(TestTextAndLineBreaks)

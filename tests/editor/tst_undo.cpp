@@ -68,7 +68,8 @@ private slots:
         Key(&edit, Qt::Key_Backspace);
         Key(&edit, Qt::Key_Delete);
         QCOMPARE(edit.text(), QStringLiteral("a"));
-        const QStringList steps = {QStringLiteral("ax"), QStringLiteral("abx"), QStringLiteral("abxyz"), QStringLiteral("ab")};
+        const QStringList steps = {QStringLiteral("ax"), QStringLiteral("abx"), QStringLiteral("abxyz"),
+                                   QStringLiteral("ab")};
         for (const QString& text : steps) {
             Key(&edit, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(edit.text(), text);

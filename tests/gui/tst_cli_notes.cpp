@@ -53,11 +53,16 @@ private:
         QTest::addColumn<QByteArray>("source"); // the text file's bytes
         QTest::addColumn<QString>("text");      // what the editor shows
         QTest::newRow("UTF-8") << QByteArray("日本語の\r\nメモ 😀") << QStringLiteral("日本語の\r\nメモ 😀");
-        QTest::newRow("code page 932") << QByteArray("\x82\xA0\x82\xA2\r\n\x8A\xBF\x8E\x9A") << QStringLiteral("あい\r\n漢字");
+        QTest::newRow("code page 932") << QByteArray("\x82\xA0\x82\xA2\r\n\x8A\xBF\x8E\x9A")
+                                       << QStringLiteral("あい\r\n漢字");
         QTest::newRow("empty") << QByteArray() << QString();
-        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\nc\rd\xE2\x80\xA9" "e") << QStringLiteral("a\r\nb\nc\rd\u2029e");
+        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\nc\rd\xE2\x80\xA9"
+                                                    "e")
+                                      << QStringLiteral("a\r\nb\nc\rd\u2029e");
         // A mark after the byte-order mark is text and stays.
-        QTest::newRow("leading U+FEFF") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "A") << QStringLiteral("\uFEFFA");
+        QTest::newRow("leading U+FEFF") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                      "A")
+                                        << QStringLiteral("\uFEFFA");
     }
 
 private slots:

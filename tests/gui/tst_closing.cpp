@@ -44,22 +44,31 @@ private slots:
 
     void promptAnswers_data()
     {
-        QTest::addColumn<QString>("name");      // current file, empty for untitled
-        QTest::addColumn<int>("answer");        // QMessageBox button
-        QTest::addColumn<QString>("save");      // "ok", "cancel", "fail", or "" when no save runs
-        QTest::addColumn<QString>("written");   // file that the save writes
+        QTest::addColumn<QString>("name");    // current file, empty for untitled
+        QTest::addColumn<int>("answer");      // QMessageBox button
+        QTest::addColumn<QString>("save");    // "ok", "cancel", "fail", or "" when no save runs
+        QTest::addColumn<QString>("written"); // file that the save writes
         QTest::addColumn<bool>("ends");
 
         const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel;
-        QTest::newRow("untitled, No") << "" << no << "" << "" << true;
-        QTest::newRow("untitled, Cancel") << "" << cancel << "" << "" << false;
-        QTest::newRow("untitled, Yes, saved") << "" << yes << "ok" << "saved.txt" << true;
-        QTest::newRow("untitled, Yes, dialog cancelled") << "" << yes << "cancel" << "" << false;
-        QTest::newRow("untitled, Yes, save fails") << "" << yes << "fail" << "" << false;
-        QTest::newRow(".ENC, Yes, saved in place") << "NOTE.ENC" << yes << "ok" << "NOTE.ENC" << true;
-        QTest::newRow(".ENC, Yes, password cancelled") << "NOTE.ENC" << yes << "cancel" << "" << false;
-        QTest::newRow(".txt, Yes, saved through Save As") << "memo.txt" << yes << "ok" << "saved.txt" << true;
-        QTest::newRow("dot in a folder, Yes") << "dir.enc/memo" << yes << "ok" << "saved.txt" << true;
+        QTest::newRow("untitled, No") << "" << no << ""
+                                      << "" << true;
+        QTest::newRow("untitled, Cancel") << "" << cancel << ""
+                                          << "" << false;
+        QTest::newRow("untitled, Yes, saved") << "" << yes << "ok"
+                                              << "saved.txt" << true;
+        QTest::newRow("untitled, Yes, dialog cancelled") << "" << yes << "cancel"
+                                                         << "" << false;
+        QTest::newRow("untitled, Yes, save fails") << "" << yes << "fail"
+                                                   << "" << false;
+        QTest::newRow(".ENC, Yes, saved in place") << "NOTE.ENC" << yes << "ok"
+                                                   << "NOTE.ENC" << true;
+        QTest::newRow(".ENC, Yes, password cancelled") << "NOTE.ENC" << yes << "cancel"
+                                                       << "" << false;
+        QTest::newRow(".txt, Yes, saved through Save As") << "memo.txt" << yes << "ok"
+                                                          << "saved.txt" << true;
+        QTest::newRow("dot in a folder, Yes") << "dir.enc/memo" << yes << "ok"
+                                              << "saved.txt" << true;
     }
 
     void promptAnswers()
@@ -84,10 +93,12 @@ private slots:
             if (save == QStringLiteral("cancel")) {
                 script.Then(ModalScript::Cancel());
             } else if (save == QStringLiteral("fail")) {
-                script.Then(ModalScript::ChooseFile(dir.filePath(QStringLiteral("missing/x.txt")))).Then(ModalScript::Press(QMessageBox::Ok));
+                script.Then(ModalScript::ChooseFile(dir.filePath(QStringLiteral("missing/x.txt"))))
+                    .Then(ModalScript::Press(QMessageBox::Ok));
             } else if (save == QStringLiteral("ok")) {
                 if (encrypted)
-                    script.Then(ModalScript::TypePassword(QStringLiteral("pw"))).Then(ModalScript::Press(QMessageBox::Ok));
+                    script.Then(ModalScript::TypePassword(QStringLiteral("pw")))
+                        .Then(ModalScript::Press(QMessageBox::Ok));
                 else
                     script.Then(ModalScript::ChooseFile(dir.filePath(written)));
             }

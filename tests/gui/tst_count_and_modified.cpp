@@ -219,9 +219,10 @@ private slots:
         const QPoint centre = edit->viewport()->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, centre, edit->viewport()->mapToGlobal(centre));
         QApplication::sendEvent(edit->viewport(), &event);
-        QCOMPARE(items, QStringList({QStringLiteral("元に戻す"), QStringLiteral("やり直し"), QStringLiteral("切り取り"),
-                                     QStringLiteral("コピー"), QStringLiteral("貼り付け"), QStringLiteral("削除"),
-                                     QStringLiteral("すべて選択")}));
+        QCOMPARE(items,
+                 QStringList({QStringLiteral("元に戻す"), QStringLiteral("やり直し"), QStringLiteral("切り取り"),
+                              QStringLiteral("コピー"), QStringLiteral("貼り付け"), QStringLiteral("削除"),
+                              QStringLiteral("すべて選択")}));
         QCOMPARE(edit->text(), QStringLiteral("keep"));
         QVERIFY(w.dlg.m_bModified);
     }
@@ -232,8 +233,8 @@ private slots:
             MainWindow w;
             w.edit()->setText(start);
             QRandomGenerator random(42);
-            const QStringList pieces = {QStringLiteral("a"), QStringLiteral("日本"), QStringLiteral("😀"),
-                                        QStringLiteral("p\r\nq"), QStringLiteral("\n"), QStringLiteral("\r")};
+            const QStringList pieces = {QStringLiteral("a"),      QStringLiteral("日本"), QStringLiteral("😀"),
+                                        QStringLiteral("p\r\nq"), QStringLiteral("\n"),   QStringLiteral("\r")};
             for (int step = 0; step < 300; ++step) {
                 const int a = random.bounded(w.edit()->textLength() + 1);
                 const int b = random.bounded(w.edit()->textLength() + 1);

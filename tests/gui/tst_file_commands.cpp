@@ -141,12 +141,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("UTF-8 with mark, CR LF") << "memo.txt" << kBom + Utf8("一行目\r\n二行目") << QStringLiteral("一行目\r\n二行目");
+        QTest::newRow("UTF-8 with mark, CR LF")
+            << "memo.txt" << kBom + Utf8("一行目\r\n二行目") << QStringLiteral("一行目\r\n二行目");
         QTest::newRow("UTF-8 without mark, LF") << "memo.txt" << Utf8("a\nb") << QStringLiteral("a\nb");
-        QTest::newRow("code page 932") << "sjis.txt" << QByteArray("\x82\xA0\x0D\x0A\x88\x9F") << QStringLiteral("あ\r\n亜");
+        QTest::newRow("code page 932") << "sjis.txt" << QByteArray("\x82\xA0\x0D\x0A\x88\x9F")
+                                       << QStringLiteral("あ\r\n亜");
         QTest::newRow("empty, any extension") << "empty.md" << QByteArray() << QString();
         QTest::newRow("mark only") << "bom.txt" << kBom << QString();
-        QTest::newRow("earlier extension is text here") << "old.srk" << Utf8("SRK1 text") << QStringLiteral("SRK1 text");
+        QTest::newRow("earlier extension is text here")
+            << "old.srk" << Utf8("SRK1 text") << QStringLiteral("SRK1 text");
         QTest::newRow("no extension") << "README" << Utf8("readme") << QStringLiteral("readme");
         QTest::newRow("enc before txt") << "note.enc.txt" << Utf8("plain") << QStringLiteral("plain");
         QTest::newRow("dot in the folder") << "dir.enc/note" << Utf8("plain") << QStringLiteral("plain");
@@ -181,7 +184,8 @@ private slots:
             script.Then(ModalScript::ChooseFile(path)).Then(ModalScript::TypePassword(QStringLiteral("pw")));
             w.dlg.OnFileOpen();
             VERIFY_SCRIPT(script);
-            QCOMPARE(StateOf(w), (State{QStringLiteral("秘密\r\nのメモ😀"), path, path, false, QStringLiteral("文字数：9文字")}));
+            QCOMPARE(StateOf(w),
+                     (State{QStringLiteral("秘密\r\nのメモ😀"), path, path, false, QStringLiteral("文字数：9文字")}));
         }
     }
 
@@ -242,7 +246,8 @@ private slots:
         QTest::newRow("password cancelled") << "n.enc" << note << "-" << QString();
         QTest::newRow("empty .enc file") << "e.enc" << QByteArray() << "x" << decryptFailed;
         QTest::newRow("43 bytes") << "s.enc" << note.left(43) << "right" << decryptFailed;
-        QTest::newRow("plain text named .enc") << "p.enc" << Utf8("just text, long enough to be a container maybe") << "x" << decryptFailed;
+        QTest::newRow("plain text named .enc")
+            << "p.enc" << Utf8("just text, long enough to be a container maybe") << "x" << decryptFailed;
     }
 
     void openFailuresLeaveTheDocument()
@@ -259,7 +264,9 @@ private slots:
         const State before = StateOf(w);
         ModalScript script;
         script.Then(ModalScript::ChooseFile(path));
-        script.Then(password == QStringLiteral("-") ? ModalScript::Cancel() : ModalScript::TypePassword(password == QStringLiteral("") ? QString() : password));
+        script.Then(password == QStringLiteral("-")
+                        ? ModalScript::Cancel()
+                        : ModalScript::TypePassword(password == QStringLiteral("") ? QString() : password));
         if (!message.isEmpty())
             script.Then(ModalScript::Press(QMessageBox::Ok));
         w.dlg.OnFileOpen();
@@ -296,7 +303,9 @@ private slots:
         QVERIFY(file.resize(Q_INT64_C(0x80000000)));
         file.close();
 
-        struct Case { QString path, message; };
+        struct Case {
+            QString path, message;
+        };
         for (const Case& c : {Case{socketTxt, QStringLiteral("ファイルを開けませんでした。")},
                               Case{socketEnc, QStringLiteral("暗号化ファイルを開けませんでした。")},
                               Case{big, QStringLiteral("ファイルが大きすぎます。")}}) {
@@ -348,7 +357,8 @@ private slots:
         ModalScript save;
         save.Then([&proposed, path](QWidget* widget) {
             proposed = widget->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-            QCOMPARE(qobject_cast<QFileDialog*>(widget)->selectedNameFilter(), QStringLiteral("テキストファイル (*.txt)"));
+            QCOMPARE(qobject_cast<QFileDialog*>(widget)->selectedNameFilter(),
+                     QStringLiteral("テキストファイル (*.txt)"));
             ModalScript::ChooseFile(path)(widget);
         });
         w.dlg.OnFileSaveAs();
@@ -356,7 +366,8 @@ private slots:
         QCOMPARE(proposed, QStringLiteral("無題.txt"));
         const QString written = path + QStringLiteral(".txt");
         QCOMPARE(ReadBytes(written), kBom + Utf8("ab\r\n日😀"));
-        QCOMPARE(StateOf(w), (State{QStringLiteral("ab\r\n日😀"), written, written, false, QStringLiteral("文字数：7文字")}));
+        QCOMPARE(StateOf(w),
+                 (State{QStringLiteral("ab\r\n日😀"), written, written, false, QStringLiteral("文字数：7文字")}));
     }
 
     void saveAsOfAnEmptyTextWritesTheMarkAlone()
@@ -410,7 +421,9 @@ private slots:
         Dirty(w);
         const State before = StateOf(w);
         ModalScript script;
-        script.Then(ModalScript::ChooseFile(readOnly)).Then(ModalScript::Press(QMessageBox::Yes)).Then(ModalScript::Press(QMessageBox::Ok));
+        script.Then(ModalScript::ChooseFile(readOnly))
+            .Then(ModalScript::Press(QMessageBox::Yes))
+            .Then(ModalScript::Press(QMessageBox::Ok));
         w.dlg.OnFileSaveAs();
         VERIFY_SCRIPT(script);
         QVERIFY(script.Log().last().endsWith(QStringLiteral("ファイルを保存できませんでした。")));
@@ -419,8 +432,10 @@ private slots:
 
         // Encrypt-and-save refuses it the same way.
         ModalScript encrypt;
-        encrypt.Then(ModalScript::TypePassword(QStringLiteral("pw"))).Then(ModalScript::ChooseFile(readOnly))
-            .Then(ModalScript::Press(QMessageBox::Yes)).Then(ModalScript::Press(QMessageBox::Ok));
+        encrypt.Then(ModalScript::TypePassword(QStringLiteral("pw")))
+            .Then(ModalScript::ChooseFile(readOnly))
+            .Then(ModalScript::Press(QMessageBox::Yes))
+            .Then(ModalScript::Press(QMessageBox::Ok));
         w.dlg.OnFileEncryptSave();
         VERIFY_SCRIPT(encrypt);
         QVERIFY(encrypt.Log().last().endsWith(QStringLiteral("ファイルを保存できませんでした。")));
@@ -441,13 +456,15 @@ private slots:
             if (encrypted)
                 script.Then(ModalScript::TypePassword(QStringLiteral("pw")));
             QString text;
-            script.Then(ModalScript::ChooseFile(target)).Then(ModalScript::Press(QMessageBox::Yes)).Then([&text](QWidget* widget) {
-                auto* box = qobject_cast<QMessageBox*>(widget);
-                QVERIFY(box != nullptr);
-                QCOMPARE(box->icon(), QMessageBox::Critical);
-                text = box->text();
-                box->accept();
-            });
+            script.Then(ModalScript::ChooseFile(target))
+                .Then(ModalScript::Press(QMessageBox::Yes))
+                .Then([&text](QWidget* widget) {
+                    auto* box = qobject_cast<QMessageBox*>(widget);
+                    QVERIFY(box != nullptr);
+                    QCOMPARE(box->icon(), QMessageBox::Critical);
+                    text = box->text();
+                    box->accept();
+                });
             {
                 FileSizeLimit limit(16);
                 if (encrypted)

@@ -70,7 +70,8 @@ private slots:
 
         const QSettings settings = SharedSettings();
         QCOMPARE(settings.value(QStringLiteral("FileDialog/history")).toStringList(), otherHistory);
-        QCOMPARE(settings.value(QStringLiteral("FileDialog/lastVisited")).toString(), QStringLiteral("file:///srv/other"));
+        QCOMPARE(settings.value(QStringLiteral("FileDialog/lastVisited")).toString(),
+                 QStringLiteral("file:///srv/other"));
         const QByteArray file = ReadBytes(settings.fileName());
         QVERIFY(!file.isEmpty());
         QVERIFY2(!file.contains(QFile::encodeName(notes.path())), file.constData());

@@ -46,18 +46,29 @@ private slots:
     {
         QTest::addColumn<Target>("target");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("bytes");   // written unless empty
-        QTest::addColumn<QString>("password");   // typed into the password dialog, if any
-        QTest::addColumn<QString>("message");    // the message shown, or empty
-        QTest::addColumn<QString>("text");       // loaded text, or empty for nothing loaded
+        QTest::addColumn<QByteArray>("bytes"); // written unless empty
+        QTest::addColumn<QString>("password"); // typed into the password dialog, if any
+        QTest::addColumn<QString>("message");  // the message shown, or empty
+        QTest::addColumn<QString>("text");     // loaded text, or empty for nothing loaded
         const QByteArray note = NoteBytes(QStringLiteral("秘密のメモ"), QStringLiteral("pw"));
-        QTest::newRow("text on the field") << Target::EditField << "memo.txt" << QByteArray("\xEF\xBB\xBF" "abc") << "" << "" << "abc";
-        QTest::newRow("note on the field") << Target::EditField << "n.ENC" << note << "pw" << "" << "秘密のメモ";
-        QTest::newRow("text beside the field") << Target::CountLabel << "memo.md" << QByteArray("plain") << "" << "" << "plain";
+        QTest::newRow("text on the field") << Target::EditField << "memo.txt"
+                                           << QByteArray("\xEF\xBB\xBF"
+                                                         "abc")
+                                           << ""
+                                           << ""
+                                           << "abc";
+        QTest::newRow("note on the field") << Target::EditField << "n.ENC" << note << "pw"
+                                           << ""
+                                           << "秘密のメモ";
+        QTest::newRow("text beside the field") << Target::CountLabel << "memo.md" << QByteArray("plain") << ""
+                                               << ""
+                                               << "plain";
         QTest::newRow("wrong password") << Target::EditField << "n.enc" << note << "no"
-                                        << "復号に失敗しました。\nパスワードが正しいか確認してください。" << "";
+                                        << "復号に失敗しました。\nパスワードが正しいか確認してください。"
+                                        << "";
         QTest::newRow("missing file") << Target::EditField << "gone.txt" << QByteArray() << ""
-                                      << "ファイルを開けませんでした。" << "";
+                                      << "ファイルを開けませんでした。"
+                                      << "";
     }
 
     void oneDroppedFileOpensAsWithOpen()
@@ -93,8 +104,9 @@ private slots:
         VERIFY_SCRIPT(script);
         if (!message.isEmpty())
             QVERIFY2(script.Log().last().endsWith(message), qPrintable(script.Log().last()));
-        const State after = text.isEmpty() ? before
-                                           : State{text, path, false, QStringLiteral("文字数：%1文字").arg(text.size())};
+        const State after = text.isEmpty()
+            ? before
+            : State{text, path, false, QStringLiteral("文字数：%1文字").arg(text.size())};
         QCOMPARE(StateOf(w), after);
         if (!text.isEmpty())
             QCOMPARE(w.dlg.windowTitle(), path);

@@ -53,7 +53,8 @@ private slots:
         const QStringList expected = {
             QStringLiteral("ファイル: 新規=actionFileNew,開く=actionFileOpen,名前を付けて保存=actionFileSaveAs,"
                            "暗号化して保存=actionFileEncryptSave,終了=actionFileExit"),
-            QStringLiteral("編集: 元に戻す=actionEditUndo,切り取り=actionEditCut,コピー=actionEditCopy,貼り付け=actionEditPaste"),
+            QStringLiteral(
+                "編集: 元に戻す=actionEditUndo,切り取り=actionEditCut,コピー=actionEditCopy,貼り付け=actionEditPaste"),
             QStringLiteral("書式: フォント=actionFormatFont"),
             QStringLiteral("表示: 文字数を表示=actionViewCharCount"),
         };
@@ -116,8 +117,11 @@ private slots:
             w.dlg.resize(client.width(), client.height() + menuHeight);
             QTRY_COMPARE(w.dlg.clientArea()->size(), client);
         };
-        struct Case { int dw, dh; };
-        for (Case c : {Case{120, 80}, Case{1, 0}, Case{0, -1}, Case{-60, -40}, Case{900, 500}, Case{-start.width() + 60, -start.height() + 60}}) {
+        struct Case {
+            int dw, dh;
+        };
+        for (Case c : {Case{120, 80}, Case{1, 0}, Case{0, -1}, Case{-60, -40}, Case{900, 500},
+                       Case{-start.width() + 60, -start.height() + 60}}) {
             const QSize client(start.width() + c.dw, start.height() + c.dh);
             resizeClient(client);
             const QString at = QStringLiteral("at %1x%2").arg(client.width()).arg(client.height());
@@ -291,7 +295,8 @@ private slots:
         QTest::newRow("none") << QStringList{"sorikai"} << QString();
         QTest::newRow("toolkit option") << QStringList{"sorikai", "-style", "fusion"} << QStringLiteral("-style");
         QTest::newRow("slash switch") << QStringList{"sorikai", "/x"} << QStringLiteral("/x");
-        QTest::newRow("blanks, several") << QStringList{"sorikai", "my notes/a b.txt", "second"} << QStringLiteral("my notes/a b.txt");
+        QTest::newRow("blanks, several") << QStringList{"sorikai", "my notes/a b.txt", "second"}
+                                         << QStringLiteral("my notes/a b.txt");
         QTest::newRow("empty") << QStringList{"sorikai", ""} << QString();
         QTest::newRow("relative") << QStringList{"sorikai", "../memo.txt"} << QStringLiteral("../memo.txt");
     }

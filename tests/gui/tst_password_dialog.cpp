@@ -89,7 +89,8 @@ private slots:
     void emptyPasswordIsAccepted()
     {
         CPasswordDlg dialog(nullptr);
-        QCOMPARE(Run(dialog, [](QWidget* w) { Button(qobject_cast<CPasswordDlg*>(w), IDC_BUTTON_OK)->click(); }), int(QDialog::Accepted));
+        QCOMPARE(Run(dialog, [](QWidget* w) { Button(qobject_cast<CPasswordDlg*>(w), IDC_BUTTON_OK)->click(); }),
+                 int(QDialog::Accepted));
         QCOMPARE(dialog.m_strPassword, QString());
     }
 
@@ -102,10 +103,11 @@ private slots:
         };
         for (const ModalScript::Step& way : ways) {
             CPasswordDlg dialog(nullptr);
-            QCOMPARE(Run(dialog, [way](QWidget* w) {
-                         QTest::keyClicks(Field(qobject_cast<CPasswordDlg*>(w)), QStringLiteral("secret"));
-                         way(w);
-                     }),
+            QCOMPARE(Run(dialog,
+                         [way](QWidget* w) {
+                             QTest::keyClicks(Field(qobject_cast<CPasswordDlg*>(w)), QStringLiteral("secret"));
+                             way(w);
+                         }),
                      QDialog::Rejected);
             QCOMPARE(dialog.m_strPassword, QString());
         }
@@ -150,8 +152,8 @@ private slots:
         dialog.show();
         CSingleLineEdit* field = Field(&dialog);
         field->setFocus();
-        const Qt::InputMethodHints hints =
-            Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+        const Qt::InputMethodHints hints = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText
+            | Qt::ImhNoAutoUppercase;
         for (bool shown : {false, true, false}) {
             if (dialog.m_bShowPassword != shown)
                 dialog.OnBnClickedEye();
@@ -188,8 +190,9 @@ private slots:
                 dialog.OnBnClickedEye();
             field->setText(QStringLiteral("pass word"));
             clipboard->setText(before);
-            for (const QKeySequence& key : {QKeySequence(QKeySequence::Copy), QKeySequence(QKeySequence::Cut),
-                                            QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}) {
+            for (const QKeySequence& key :
+                 {QKeySequence(QKeySequence::Copy), QKeySequence(QKeySequence::Cut),
+                  QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}) {
                 field->selectAll();
                 QTest::keySequence(field, key);
                 QCOMPARE(clipboard->text(), before);
@@ -237,19 +240,23 @@ private slots:
         dialog.OnBnClickedEye();
         const QString before = QStringLiteral("held before");
         clipboard->setText(before, QClipboard::Selection);
-        const QPoint inFirstWord(field->contentsRect().left() + 2 + field->fontMetrics().horizontalAdvance(QStringLiteral("pa")), field->height() / 2);
+        const QPoint inFirstWord(field->contentsRect().left() + 2
+                                     + field->fontMetrics().horizontalAdvance(QStringLiteral("pa")),
+                                 field->height() / 2);
 
         const std::vector<std::pair<const char*, std::function<void()>>> ways = {
-            {"double click", [&] {
+            {"double click",
+             [&] {
                  // The test's double click stops at the second press; the button comes up after it.
                  QTest::mouseDClick(field, Qt::LeftButton, {}, inFirstWord);
                  QTest::mouseRelease(field, Qt::LeftButton, {}, inFirstWord);
              }},
-            {"drag", [&] {
+            {"drag",
+             [&] {
                  QTest::mousePress(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
                  QMouseEvent move(QEvent::MouseMove, QPointF(field->width() - 4, field->height() / 2),
-                                  field->mapToGlobal(QPointF(field->width() - 4, field->height() / 2)),
-                                  Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                                  field->mapToGlobal(QPointF(field->width() - 4, field->height() / 2)), Qt::NoButton,
+                                  Qt::LeftButton, Qt::NoModifier);
                  QApplication::sendEvent(field, &move);
                  QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
              }},
@@ -258,11 +265,13 @@ private slots:
             {"ctrl+shift+left", [&] { QTest::keyClick(field, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier); }},
             {"select all", [&] { QTest::keySequence(field, QKeySequence::SelectAll); }},
             // Keys the toolkit knows that leave a selection as it was.
-            {"undo with nothing to undo", [&] {
+            {"undo with nothing to undo",
+             [&] {
                  field->selectAll();
                  QTest::keySequence(field, QKeySequence::Undo);
              }},
-            {"ctrl+up", [&] {
+            {"ctrl+up",
+             [&] {
                  field->selectAll();
                  QTest::keyClick(field, Qt::Key_Up, Qt::ControlModifier);
              }},
@@ -290,7 +299,8 @@ private slots:
         QClipboard* clipboard = QApplication::clipboard();
         if (!clipboard->supportsSelection())
             QSKIP("no selection clipboard on this platform (run under X11)");
-        for (const auto& [offered, kept] : {std::pair{QStringLiteral("cret"), false}, std::pair{QStringLiteral("note"), true}}) {
+        for (const auto& [offered, kept] :
+             {std::pair{QStringLiteral("cret"), false}, std::pair{QStringLiteral("note"), true}}) {
             CPasswordDlg dialog(nullptr);
             dialog.Create();
             Field(&dialog)->setText(QStringLiteral("secret"));

@@ -42,10 +42,12 @@ private slots:
         QTest::addColumn<Command>("command");
         QTest::addColumn<Before>("before");
         QTest::addColumn<QString>("answer"); // "" when nothing is asked; "no", "cancel", "yes", "yes, save cancelled"
-        const std::pair<Command, const char*> commands[] = {{Command::New, "New"}, {Command::Open, "Open"}, {Command::Drop, "drop"}};
+        const std::pair<Command, const char*> commands[] = {
+            {Command::New, "New"}, {Command::Open, "Open"}, {Command::Drop, "drop"}};
         for (const auto& [command, name] : commands) {
             const auto row = [name = name](const char* what) -> QTestData& {
-                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(what))));
+                return QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(what))));
             };
             row("unsaved, No") << command << Before::Unsaved << "no";
             row("unsaved, Cancel") << command << Before::Unsaved << "cancel";
@@ -113,7 +115,10 @@ private slots:
             QCOMPARE(StateOf(w), (State{QString(), QString(), true}));
         else
             QCOMPARE(StateOf(w), (State{QStringLiteral("next"), next, false}));
-        QCOMPARE(ReadBytes(saved), answer == QStringLiteral("yes") ? QByteArray("\xEF\xBB\xBF" "unsaved") : QByteArray());
+        QCOMPARE(ReadBytes(saved),
+                 answer == QStringLiteral("yes") ? QByteArray("\xEF\xBB\xBF"
+                                                              "unsaved")
+                                                 : QByteArray());
     }
 };
 

@@ -88,11 +88,12 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("savedUnder"); // empty when nothing is saved
         QTest::newRow("same password") << QStringList{"sakura2026"} << QStringList{kSaved} << "sakura2026";
-        QTest::newRow("new password, confirmed") << QStringList{"sakura2027", "sakura2027"} << QStringList{kConfirmNew, kSaved}
-                                                 << "sakura2027";
-        QTest::newRow("new password, second differs") << QStringList{"sakura2027", "sakura2028"} << QStringList{kConfirmNew, kDiffer}
-                                                      << "";
-        QTest::newRow("new password, second cancelled") << QStringList{"sakura2027", "-"} << QStringList{kConfirmNew} << "";
+        QTest::newRow("new password, confirmed")
+            << QStringList{"sakura2027", "sakura2027"} << QStringList{kConfirmNew, kSaved} << "sakura2027";
+        QTest::newRow("new password, second differs")
+            << QStringList{"sakura2027", "sakura2028"} << QStringList{kConfirmNew, kDiffer} << "";
+        QTest::newRow("new password, second cancelled")
+            << QStringList{"sakura2027", "-"} << QStringList{kConfirmNew} << "";
         QTest::newRow("empty password") << QStringList{""} << QStringList{kEnterPassword} << "";
     }
 
@@ -158,7 +159,9 @@ private slots:
         TypeText(w.edit(), QStringLiteral("new note"));
         const QString path = m_dir->filePath(QStringLiteral("b.enc"));
         ModalScript once;
-        once.Then(ModalScript::TypePassword(QStringLiteral("other"))).Then(ModalScript::ChooseFile(path)).Then(ModalScript::Press(QMessageBox::Ok));
+        once.Then(ModalScript::TypePassword(QStringLiteral("other")))
+            .Then(ModalScript::ChooseFile(path))
+            .Then(ModalScript::Press(QMessageBox::Ok));
         TriggerAction(w.dlg, "actionFileEncryptSave");
         VERIFY_SCRIPT(once);
         QCOMPARE(Decrypted(path, QStringLiteral("other")), std::optional(QStringLiteral("new note")));
@@ -170,8 +173,10 @@ private slots:
         QTest::addColumn<QString>("change"); // "rewritten", "replaced", "vanished", "during the password"
         QTest::addColumn<int>("answer");     // to the question, when it comes
         for (const char* change : {"rewritten", "replaced", "during the password"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, No").arg(QLatin1String(change)))) << change << int(QMessageBox::No);
-            QTest::newRow(qPrintable(QStringLiteral("%1, Yes").arg(QLatin1String(change)))) << change << int(QMessageBox::Yes);
+            QTest::newRow(qPrintable(QStringLiteral("%1, No").arg(QLatin1String(change))))
+                << change << int(QMessageBox::No);
+            QTest::newRow(qPrintable(QStringLiteral("%1, Yes").arg(QLatin1String(change))))
+                << change << int(QMessageBox::Yes);
         }
         QTest::newRow("vanished") << "vanished" << int(QMessageBox::Yes);
     }
@@ -213,7 +218,8 @@ private slots:
 
         if (asked) {
             const QString question = ChangedQuestion(m_path);
-            QVERIFY2(script.Log().filter(QStringLiteral("QMessageBox")).first().endsWith(question), qPrintable(script.Log().join(" | ")));
+            QVERIFY2(script.Log().filter(QStringLiteral("QMessageBox")).first().endsWith(question),
+                     qPrintable(script.Log().join(" | ")));
         }
         const QString kept = yes ? QStringLiteral("old text mine") : QStringLiteral("the other window's");
         QCOMPARE(Decrypted(m_path, QStringLiteral("sakura2026")), std::optional(kept));

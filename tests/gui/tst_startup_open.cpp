@@ -31,9 +31,10 @@ QByteArray ToQByteArray(const std::vector<std::uint8_t>& bytes)
 QByteArray Earlier(const QByteArray& plaintext, const QString& password = kPassword)
 {
     const QByteArray pw = password.toUtf8();
-    return ToQByteArray(SealEarlierBytes({reinterpret_cast<const std::uint8_t*>(plaintext.data()), static_cast<std::size_t>(plaintext.size())},
-                                         {reinterpret_cast<const std::uint8_t*>(pw.data()), static_cast<std::size_t>(pw.size())},
-                                         kEarlierKeyIterations));
+    return ToQByteArray(SealEarlierBytes(
+        {reinterpret_cast<const std::uint8_t*>(plaintext.data()), static_cast<std::size_t>(plaintext.size())},
+        {reinterpret_cast<const std::uint8_t*>(pw.data()), static_cast<std::size_t>(pw.size())},
+        kEarlierKeyIterations));
 }
 
 QByteArray Note(const QString& text, const QString& password = kPassword)
@@ -78,39 +79,74 @@ private slots:
         const QString pw = QStringLiteral("pw:") + kPassword;
         const QString encOpen = QStringLiteral("暗号化ファイルを開けませんでした。");
         const QString decrypt = QStringLiteral("復号に失敗しました。\nパスワードが正しいか確認してください。");
-        const QString earlierDecrypt = QStringLiteral("復号できませんでした。\n\nパスワードが間違っているか、ファイルが壊れている可能性があります。");
+        const QString earlierDecrypt = QStringLiteral(
+            "復号できませんでした。\n\nパスワードが間違っているか、ファイルが壊れている可能性があります。");
         const QByteArray missing("missing");
         const QByteArray good = Earlier(QByteArray("古い\r\nメモ"));
 
-        QTest::newRow("memo.txt") << "memo.txt" << bom + QByteArray("abc") << QStringList{} << "" << "abc";
-        QTest::newRow("MEMO.TXT") << "MEMO.TXT" << QByteArray("abc") << QStringList{} << "" << "abc";
-        QTest::newRow("relative path") << "sub/../memo.Txt" << QByteArray("abc") << QStringList{} << "" << "abc";
-        QTest::newRow("code page 932") << "sjis.txt" << QByteArray("\x82\xA0") << QStringList{} << "" << "あ";
-        QTest::newRow("empty file") << "empty.txt" << QByteArray() << QStringList{} << "" << "";
-        QTest::newRow("mark only") << "bom.txt" << bom << QStringList{} << "" << "";
+        QTest::newRow("memo.txt") << "memo.txt" << bom + QByteArray("abc") << QStringList{} << ""
+                                  << "abc";
+        QTest::newRow("MEMO.TXT") << "MEMO.TXT" << QByteArray("abc") << QStringList{} << ""
+                                  << "abc";
+        QTest::newRow("relative path") << "sub/../memo.Txt" << QByteArray("abc") << QStringList{} << ""
+                                       << "abc";
+        QTest::newRow("code page 932") << "sjis.txt" << QByteArray("\x82\xA0") << QStringList{} << ""
+                                       << "あ";
+        QTest::newRow("empty file") << "empty.txt" << QByteArray() << QStringList{} << ""
+                                    << "";
+        QTest::newRow("mark only") << "bom.txt" << bom << QStringList{} << ""
+                                   << "";
         for (const char* other : {"memo.md", "memo.text", "memo", "memo.txt.bak", "old.txt/readme", "notes.enc/memo"})
-            QTest::newRow(other) << other << QByteArray("abc") << QStringList{} << "" << "-";
-        QTest::newRow("missing memo.txt") << "memo.txt" << missing << QStringList{"ok"} << "ファイルを開けませんでした。" << "-";
+            QTest::newRow(other) << other << QByteArray("abc") << QStringList{} << ""
+                                 << "-";
+        QTest::newRow("missing memo.txt")
+            << "memo.txt" << missing << QStringList{"ok"} << "ファイルを開けませんでした。"
+            << "-";
         QTest::newRow("missing note.enc") << "note.enc" << missing << QStringList{"ok"} << encOpen << "-";
         // Once this hung the program at start-up, waiting for a writer.
-        QTest::newRow("FIFO named x.txt") << "x.txt" << QByteArray("fifo") << QStringList{"ok"} << "ファイルを開けませんでした。" << "-";
+        QTest::newRow("FIFO named x.txt")
+            << "x.txt" << QByteArray("fifo") << QStringList{"ok"} << "ファイルを開けませんでした。"
+            << "-";
 
-        QTest::newRow("note.enc") << "note.enc" << Note(QStringLiteral("秘密")) << QStringList{pw} << "" << "秘密";
-        QTest::newRow("note.enc, wrong password") << "note.enc" << Note(QStringLiteral("秘密")) << QStringList{"pw:x", "ok"} << decrypt << "-";
-        QTest::newRow("note.enc, empty password") << "note.enc" << Note(QStringLiteral("秘密"), QString()) << QStringList{"pw:", "ok"} << "パスワードを入力してください。" << "-";
-        QTest::newRow("note.enc, cancelled") << "note.enc" << Note(QStringLiteral("秘密")) << QStringList{"cancel"} << "" << "-";
+        QTest::newRow("note.enc") << "note.enc" << Note(QStringLiteral("秘密")) << QStringList{pw} << ""
+                                  << "秘密";
+        QTest::newRow("note.enc, wrong password")
+            << "note.enc" << Note(QStringLiteral("秘密")) << QStringList{"pw:x", "ok"} << decrypt << "-";
+        QTest::newRow("note.enc, empty password") << "note.enc" << Note(QStringLiteral("秘密"), QString())
+                                                  << QStringList{"pw:", "ok"} << "パスワードを入力してください。"
+                                                  << "-";
+        QTest::newRow("note.enc, cancelled")
+            << "note.enc" << Note(QStringLiteral("秘密")) << QStringList{"cancel"} << ""
+            << "-";
 
-        QTest::newRow("old.srk") << "old.srk" << good << QStringList{pw} << "" << "古い\r\nメモ";
+        QTest::newRow("old.srk") << "old.srk" << good << QStringList{pw} << ""
+                                 << "古い\r\nメモ";
         QTest::newRow("missing old.srk asks first") << "old.srk" << missing << QStringList{pw, "ok"} << encOpen << "-";
-        QTest::newRow("srk, empty password") << "old.srk" << good << QStringList{"pw:", "ok"} << "パスワードを入力してください。" << "-";
-        QTest::newRow("srk, cancelled") << "old.srk" << good << QStringList{"cancel"} << "" << "-";
-        QTest::newRow("srk, 47 bytes with the magic") << "old.srk" << good.left(47) << QStringList{pw, "ok"} << "暗号化ファイルの形式が正しくありません。" << "-";
-        QTest::newRow("srk, wrong magic") << "old.srk" << QByteArray("SRK2") + good.mid(4) << QStringList{pw, "ok"} << "このファイルは暗号化メモではありません。" << "-";
-        QTest::newRow("srk, magic in lower case") << "old.srk" << QByteArray("srk1") + good.mid(4) << QStringList{pw, "ok"} << "このファイルは暗号化メモではありません。" << "-";
-        QTest::newRow("srk, 48 bytes, matching tag") << "old.srk" << Earlier(QByteArray()) << QStringList{pw, "ok"} << "復号した文章を読み込めませんでした." << "-";
-        QTest::newRow("srk, 48 bytes, wrong tag") << "old.srk" << good.left(48) << QStringList{pw, "ok"} << earlierDecrypt << "-";
+        QTest::newRow("srk, empty password")
+            << "old.srk" << good << QStringList{"pw:", "ok"} << "パスワードを入力してください。"
+            << "-";
+        QTest::newRow("srk, cancelled") << "old.srk" << good << QStringList{"cancel"} << ""
+                                        << "-";
+        QTest::newRow("srk, 47 bytes with the magic")
+            << "old.srk" << good.left(47) << QStringList{pw, "ok"} << "暗号化ファイルの形式が正しくありません。"
+            << "-";
+        QTest::newRow("srk, wrong magic") << "old.srk" << QByteArray("SRK2") + good.mid(4) << QStringList{pw, "ok"}
+                                          << "このファイルは暗号化メモではありません。"
+                                          << "-";
+        QTest::newRow("srk, magic in lower case") << "old.srk" << QByteArray("srk1") + good.mid(4)
+                                                  << QStringList{pw, "ok"} << "このファイルは暗号化メモではありません。"
+                                                  << "-";
+        QTest::newRow("srk, 48 bytes, matching tag")
+            << "old.srk" << Earlier(QByteArray()) << QStringList{pw, "ok"} << "復号した文章を読み込めませんでした."
+            << "-";
+        QTest::newRow("srk, 48 bytes, wrong tag")
+            << "old.srk" << good.left(48) << QStringList{pw, "ok"} << earlierDecrypt << "-";
         QTest::newRow("srk, wrong password") << "old.srk" << good << QStringList{"pw:x", "ok"} << earlierDecrypt << "-";
-        QTest::newRow("srk, invalid UTF-8") << "old.srk" << Earlier(QByteArray("a\xFF" "b")) << QStringList{pw} << "" << "a\uFFFDb";
+        QTest::newRow("srk, invalid UTF-8") << "old.srk"
+                                            << Earlier(QByteArray("a\xFF"
+                                                                  "b"))
+                                            << QStringList{pw} << ""
+                                            << "a\uFFFDb";
     }
 
     void opensByExtension()
@@ -179,14 +215,16 @@ private slots:
         const auto checkCentred = [&offCentre](QWidget* widget) {
             const QPoint offset = widget->geometry().center() - widget->screen()->availableGeometry().center();
             if (offset.manhattanLength() > 6)
-                offCentre.append(QStringLiteral("%1 off by %2,%3").arg(widget->windowTitle()).arg(offset.x()).arg(offset.y()));
+                offCentre.append(
+                    QStringLiteral("%1 off by %2,%3").arg(widget->windowTitle()).arg(offset.x()).arg(offset.y()));
         };
-        script.Then([&](QWidget* widget) {
-                  shownBefore = dlg.isVisible();
-                  checkCentred(widget);
-                  QCOMPARE(widget->parentWidget(), &dlg);
-                  ModalScript::TypePassword(QStringLiteral("wrong"))(widget);
-              })
+        script
+            .Then([&](QWidget* widget) {
+                shownBefore = dlg.isVisible();
+                checkCentred(widget);
+                QCOMPARE(widget->parentWidget(), &dlg);
+                ModalScript::TypePassword(QStringLiteral("wrong"))(widget);
+            })
             .Then([&](QWidget* widget) {
                 shownBefore = shownBefore || dlg.isVisible();
                 checkCentred(widget);

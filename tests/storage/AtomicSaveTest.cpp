@@ -43,8 +43,11 @@ std::string AccessAcl()
             acl.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
     };
     put(2, 4);
-    const std::array<std::array<std::uint32_t, 3>, 5> entries{{
-        {0x01, 6, 0xFFFFFFFF}, {0x02, 4, kNobody}, {0x04, 4, 0xFFFFFFFF}, {0x10, 4, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}}};
+    const std::array<std::array<std::uint32_t, 3>, 5> entries{{{0x01, 6, 0xFFFFFFFF},
+                                                               {0x02, 4, kNobody},
+                                                               {0x04, 4, 0xFFFFFFFF},
+                                                               {0x10, 4, 0xFFFFFFFF},
+                                                               {0x20, 0, 0xFFFFFFFF}}};
     for (const auto& [tag, perm, id] : entries) {
         put(tag, 2);
         put(perm, 2);
@@ -128,12 +131,12 @@ TEST(AtomicSave, RefusesTargetsItMustNotReplace)
         std::string path;
         SaveFailure failure;
     };
-    for (const Case& c : {Case{folder / "readonly.enc", SaveFailure::ReadOnlyTarget},
-                          Case{folder / "folder.enc", SaveFailure::NotAFile},
-                          Case{folder / "fifo.enc", SaveFailure::NotAFile},
-                          Case{folder / "missing/note.enc", SaveFailure::MissingFolder},
-                          Case{folder / "readonly.enc/note.enc", SaveFailure::MissingFolder},
-                          Case{folder / "folder.enc/..", SaveFailure::NotAFile}}) {
+    for (const Case& c :
+         {Case{folder / "readonly.enc", SaveFailure::ReadOnlyTarget},
+          Case{folder / "folder.enc", SaveFailure::NotAFile}, Case{folder / "fifo.enc", SaveFailure::NotAFile},
+          Case{folder / "missing/note.enc", SaveFailure::MissingFolder},
+          Case{folder / "readonly.enc/note.enc", SaveFailure::MissingFolder},
+          Case{folder / "folder.enc/..", SaveFailure::NotAFile}}) {
         const SaveResult result = Save(c.path, "new");
         EXPECT_EQ(result.failure, c.failure) << c.path;
         EXPECT_NE(result.error, 0) << c.path;
@@ -172,8 +175,8 @@ TEST(AtomicSave, NeverFollowsAnotherUsersLinkInAStickyWorldWritableFolder)
         uid_t linkOwner;
         bool followed;
     };
-    for (const Case& c : {Case{01777, kNobody, false}, Case{01777, 0, true}, Case{0777, kNobody, true},
-                          Case{01755, kNobody, true}}) {
+    for (const Case& c :
+         {Case{01777, kNobody, false}, Case{01777, 0, true}, Case{0777, kNobody, true}, Case{01755, kNobody, true}}) {
         const std::string shared = folder / "shared";
         ::mkdir(shared.c_str(), 0700);
         ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);

@@ -40,7 +40,8 @@ TEST(FileRead, AFileChangedWhileItIsReadIsGivenUp)
     } cases[] = {
         {"grown", [](const std::string& p) { WriteFile(p, "0123456789 and a tail"); }},
         {"shrunk", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 3), 0); }},
-        {"same size", [](const std::string& p) {
+        {"same size",
+         [](const std::string& p) {
              const struct timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
              WriteFile(p, "9876543210");
              ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), later, 0), 0);
@@ -53,13 +54,15 @@ TEST(FileRead, AFileChangedWhileItIsReadIsGivenUp)
         ASSERT_TRUE(file.Open(path).Ok());
         std::vector<std::uint8_t> buffer(4);
         bool changed = false;
-        const ReadResult result = file.ReadInPieces(buffer, [](std::size_t) {}, [&](std::span<const std::uint8_t> piece, bool, std::size_t& used) {
-            if (!changed)
-                c.change(path);
-            changed = true;
-            used = piece.size();
-            return true;
-        });
+        const ReadResult result = file.ReadInPieces(
+            buffer, [](std::size_t) {},
+            [&](std::span<const std::uint8_t> piece, bool, std::size_t& used) {
+                if (!changed)
+                    c.change(path);
+                changed = true;
+                used = piece.size();
+                return true;
+            });
         EXPECT_EQ(result.failure, ReadFailure::Changed);
     }
 }
@@ -75,11 +78,14 @@ TEST(FileRead, AnOpenFileIsReadAgainNotItsName)
     const auto readAll = [&file] {
         std::vector<std::uint8_t> buffer(64);
         std::string read;
-        EXPECT_TRUE(file.ReadInPieces(buffer, [](std::size_t) {}, [&](std::span<const std::uint8_t> piece, bool, std::size_t& used) {
-            read.append(piece.begin(), piece.end());
-            used = piece.size();
-            return true;
-        }).Ok());
+        EXPECT_TRUE(file.ReadInPieces(
+                            buffer, [](std::size_t) {},
+                            [&](std::span<const std::uint8_t> piece, bool, std::size_t& used) {
+                                read.append(piece.begin(), piece.end());
+                                used = piece.size();
+                                return true;
+                            })
+                        .Ok());
         return read;
     };
     EXPECT_EQ(readAll(), "first file");

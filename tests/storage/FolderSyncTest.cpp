@@ -43,11 +43,13 @@ TEST(FolderSync, TheFileIsPrivateUntilSyncedAndRenamedAndTheFolderIsSyncedAfter)
         else if (std::regex_search(line, match, fchmod))
             calls.push_back("fchmod:" + match[1].str());
         else if (std::regex_search(line, match, fsync))
-            calls.push_back(match[1].str() == folder.Path() ? "fsync:folder" : "fsync:" + match[1].str().substr(0, folder.Path().size()));
+            calls.push_back(match[1].str() == folder.Path()
+                                ? "fsync:folder"
+                                : "fsync:" + match[1].str().substr(0, folder.Path().size()));
         else if (std::regex_search(line, match, rename))
             calls.push_back("rename:" + match[1].str());
     }
-    const std::vector<std::string> expected{"create:0600", "write", "fchmod:0640", "fsync:" + folder.Path(),
+    const std::vector<std::string> expected{"create:0600",     "write",       "fchmod:0640", "fsync:" + folder.Path(),
                                             "rename:note.enc", "fsync:folder"};
     EXPECT_EQ(calls, expected) << ReadFile(log);
 }

@@ -77,7 +77,8 @@ TEST(SaveRace, ALinkSwappedDuringSavesNeverMixesTwoFolders)
         uid_t sharedOwner;
         bool privateMayBeWritten; // the attacker's link is followed outside shared folders
     };
-    for (const Case& c : {Case{"sticky like /tmp", 01777, 0, false}, Case{"the attacker's own folder", 0755, kNobody, true}}) {
+    for (const Case& c :
+         {Case{"sticky like /tmp", 01777, 0, false}, Case{"the attacker's own folder", 0755, kNobody, true}}) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
@@ -127,8 +128,10 @@ TEST(SaveRace, ANoteChangedWhileItsKeyIsDerivedIsNotReplaced)
         const char* name;
         void (*change)(const std::string& note, const std::string& other);
     } cases[] = {
-        {"written in place", [](const std::string& n, const std::string&) { WriteFile(n, "the other window's note", 0600); }},
-        {"saved by rename", [](const std::string& n, const std::string& o) {
+        {"written in place",
+         [](const std::string& n, const std::string&) { WriteFile(n, "the other window's note", 0600); }},
+        {"saved by rename",
+         [](const std::string& n, const std::string& o) {
              WriteFile(o, "the other window's note", 0600);
              ASSERT_EQ(::rename(o.c_str(), n.c_str()), 0);
          }},

@@ -33,8 +33,8 @@ void Append(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> part)
 
 } // namespace
 
-std::vector<std::uint8_t> SealNoteBytes(std::span<const std::uint8_t> plaintext,
-                                        std::span<const std::uint8_t> password, std::uint32_t iterations)
+std::vector<std::uint8_t> SealNoteBytes(std::span<const std::uint8_t> plaintext, std::span<const std::uint8_t> password,
+                                        std::uint32_t iterations)
 {
     const Sealed sealed = Seal(plaintext, password, iterations);
     std::vector<std::uint8_t> container;

@@ -52,7 +52,8 @@ QString ModalScript::Describe(QWidget* widget)
     QString text;
     if (auto* box = qobject_cast<QMessageBox*>(widget))
         text = box->text();
-    return QStringLiteral("%1: %2: %3").arg(QString::fromLatin1(widget->metaObject()->className()), widget->windowTitle(), text);
+    return QStringLiteral("%1: %2: %3")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->windowTitle(), text);
 }
 
 ModalScript::Step ModalScript::Press(QMessageBox::StandardButton button)

@@ -32,7 +32,7 @@ public:
     static Step Press(QMessageBox::StandardButton button);
     static Step Cancel();
     static Step TypePassword(const QString& password); // and press OK
-    static Step ChooseFile(const QString& path);         // type the name and accept
+    static Step ChooseFile(const QString& path);       // type the name and accept
 
 private:
     void Poll();
@@ -46,9 +46,9 @@ private:
 };
 
 // Checks that a script ran exactly: every step used and nothing unexpected.
-#define VERIFY_SCRIPT(script)                                                                     \
-    do {                                                                                          \
-        (script).Stop();                                                                          \
-        QVERIFY2((script).Unexpected().isEmpty(), qPrintable((script).Unexpected().join(" | "))); \
-        QVERIFY2((script).AllStepsUsed(), qPrintable((script).Log().join(" | ")));                \
+#define VERIFY_SCRIPT(script)                                                                                          \
+    do {                                                                                                               \
+        (script).Stop();                                                                                               \
+        QVERIFY2((script).Unexpected().isEmpty(), qPrintable((script).Unexpected().join(" | ")));                      \
+        QVERIFY2((script).AllStepsUsed(), qPrintable((script).Log().join(" | ")));                                     \
     } while (false)

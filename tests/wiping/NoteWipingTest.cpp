@@ -39,7 +39,9 @@ std::string WriteTemporary(const std::string& bytes)
 TEST(NoteWiping, TheWatchSeesAFreedCopy)
 {
     const FreedBlockWatch watch(kMarkers);
-    { const std::u16string copy = std::u16string(kSecret) + u" (longer than a string holds inside itself)"; }
+    {
+        const std::u16string copy = std::u16string(kSecret) + u" (longer than a string holds inside itself)";
+    }
     EXPECT_EQ(watch.FreedHoldingSecret(), 1u);
 }
 
@@ -48,7 +50,8 @@ TEST(NoteWiping, TheWatchSeesAFreedCopy)
 TEST(NoteWiping, ReadingATextFileLeavesNoCopy)
 {
     const std::string utf8 = Repeated("秘密のメモ\r\n");
-    for (const std::string& bytes : {utf8, "\xEF\xBB\xBF" + utf8, utf8 + "\xFF", Repeated("\x94\xE9\x96\xA7\x82\xCC\r\n")}) {
+    for (const std::string& bytes :
+         {utf8, "\xEF\xBB\xBF" + utf8, utf8 + "\xFF", Repeated("\x94\xE9\x96\xA7\x82\xCC\r\n")}) {
         const std::string path = WriteTemporary(bytes);
         std::u16string text;
         {

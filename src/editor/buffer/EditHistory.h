@@ -56,10 +56,10 @@ public:
 
 private:
     std::vector<Step> m_steps;
-    std::size_t m_done = 0;  // steps applied; those after are the redo branch
-    EditKind m_open = EditKind::Other;  // the run the last step may still take in
+    std::size_t m_done = 0;            // steps applied; those after are the redo branch
+    EditKind m_open = EditKind::Other; // the run the last step may still take in
     int m_groupDepth = 0;
-    bool m_groupHasStep = false;  // the open group's step is the last one
+    bool m_groupHasStep = false; // the open group's step is the last one
 
     bool JoinsLast(std::size_t position, std::size_t removed, std::u16string_view added) const;
     void DropLastIfNothing();

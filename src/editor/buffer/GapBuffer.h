@@ -35,7 +35,7 @@ private:
     void GrowGap(std::size_t pos, std::size_t atLeast);
     void AppendText(std::u16string& out, std::size_t from, std::size_t to) const;
 
-    SecretText m_store;  // [0, gapStart) text, [gapStart, gapEnd) gap, [gapEnd, size) text
+    SecretText m_store; // [0, gapStart) text, [gapStart, gapEnd) gap, [gapEnd, size) text
     std::size_t m_gapStart = 0;
     std::size_t m_gapEnd = 0;
 };

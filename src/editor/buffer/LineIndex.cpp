@@ -9,8 +9,7 @@ namespace {
 
 // Whether a line starts right after the unit at pos: each unit decides on its own, so a scan may
 // start and stop anywhere.
-template <typename Text>
-bool BreakEndsAfter(const Text& text, std::size_t pos, std::size_t length)
+template <typename Text> bool BreakEndsAfter(const Text& text, std::size_t pos, std::size_t length)
 {
     const char16_t unit = text[pos];
     return unit == u'\n' || (unit == u'\r' && (pos + 1 == length || text[pos + 1] != u'\n'));
@@ -34,8 +33,7 @@ bool MayHoldBreak(const char16_t* block)
 
 // Calls found(start) for each line start after a unit of units but the last, in order. The last
 // is left to the caller: whether a CR there ends a break depends on what follows the units.
-template <typename Found>
-void ForEachStartWithin(std::u16string_view units, Found found)
+template <typename Found> void ForEachStartWithin(std::u16string_view units, Found found)
 {
     if (units.empty())
         return;
@@ -147,7 +145,8 @@ void LineIndex::InsertAtGap(std::size_t start)
         const std::size_t extra = std::max<std::size_t>(Count() / 8, 64);
         const std::size_t after = m_starts.size() - m_gapEnd;
         m_starts.resize(m_starts.size() + extra);
-        std::move_backward(m_starts.begin() + Signed(m_gapEnd), m_starts.begin() + Signed(m_gapEnd + after), m_starts.end());
+        std::move_backward(m_starts.begin() + Signed(m_gapEnd), m_starts.begin() + Signed(m_gapEnd + after),
+                           m_starts.end());
         m_gapEnd += extra;
     }
     m_starts[m_gapStart++] = Signed(start);

@@ -33,8 +33,8 @@ private:
     void MoveGap(std::size_t line);
     void InsertAtGap(std::size_t start);
 
-    std::vector<std::int64_t> m_starts;  // before the gap: positions; after it: position - length
+    std::vector<std::int64_t> m_starts; // before the gap: positions; after it: position - length
     std::size_t m_gapStart = 0;
     std::size_t m_gapEnd = 0;
-    std::size_t m_length = 0;  // of the text
+    std::size_t m_length = 0; // of the text
 };

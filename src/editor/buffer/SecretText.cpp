@@ -21,8 +21,7 @@ void WipeMovedFrom(std::u16string& text) noexcept
 
 } // namespace
 
-SecretText::SecretText(std::u16string&& text) noexcept
-    : m_text(std::move(text))
+SecretText::SecretText(std::u16string&& text) noexcept : m_text(std::move(text))
 {
     WipeMovedFrom(text);
 }
@@ -33,10 +32,8 @@ SecretText::~SecretText()
 }
 
 // A SecretText moved from wipes what its small buffer kept when it is cleared or destroyed.
-SecretText::SecretText(SecretText&& other) noexcept
-    : m_text(std::move(other.m_text))
-{
-}
+SecretText::SecretText(SecretText&& other) noexcept : m_text(std::move(other.m_text))
+{}
 
 SecretText& SecretText::operator=(SecretText&& other) noexcept
 {

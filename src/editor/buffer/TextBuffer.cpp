@@ -53,7 +53,8 @@ struct TextBuffer::Impl {
         const std::size_t last = lines.LineOf(from + added.size());
         for (std::size_t line = first; line <= last; ++line)
             longestLine = std::max(longestLine, LineEnd(static_cast<Line>(line)) - static_cast<Pos>(lines.Start(line)));
-        Report({static_cast<Line>(first), static_cast<Line>(last),
+        Report({static_cast<Line>(first),
+                static_cast<Line>(last),
                 static_cast<Line>(lines.Count()) - static_cast<Line>(linesBefore),
                 {static_cast<Pos>(from), static_cast<Pos>(to - from), static_cast<Pos>(added.size())}});
     }
@@ -84,8 +85,7 @@ struct TextBuffer::Impl {
     }
 };
 
-TextBuffer::TextBuffer()
-    : m_impl(std::make_unique<Impl>())
+TextBuffer::TextBuffer() : m_impl(std::make_unique<Impl>())
 {
     m_impl->Reset({});
 }

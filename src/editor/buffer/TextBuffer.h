@@ -25,8 +25,8 @@ public:
     // tell a screen reader: a step of edits in several places covers the text between them.
     struct Change {
         Pos position = 0;
-        Pos removed = 0;  // units removed at position
-        Pos added = 0;    // units inserted at position
+        Pos removed = 0; // units removed at position
+        Pos added = 0;   // units inserted at position
     };
 
     using EditKind = ::EditKind;
@@ -61,10 +61,10 @@ public:
     // saving it. A surrogate pair may be split between them. Valid until the next change.
     std::array<std::u16string_view, 2> Pieces() const;
 
-    Line LineCount() const;        // breaks + 1
+    Line LineCount() const; // breaks + 1
     Pos LineStart(Line line) const;
-    Pos LineEnd(Line line) const;  // where the line's break starts, or Length() for the last
-    Line LineOf(Pos pos) const;    // the line whose [start, end] holds pos; inside a CR LF: its line
+    Pos LineEnd(Line line) const; // where the line's break starts, or Length() for the last
+    Line LineOf(Pos pos) const;   // the line whose [start, end] holds pos; inside a CR LF: its line
     // Length of the longest line seen since the text was set; may stay high after it shrank.
     Pos LongestLineLength() const;
 

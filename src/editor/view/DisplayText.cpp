@@ -11,7 +11,7 @@ namespace {
 char16_t Visible(char16_t c)
 {
     if (c < 0x20 && c != u'\t')
-        return static_cast<char16_t>(0x2400 + c);  // control pictures
+        return static_cast<char16_t>(0x2400 + c); // control pictures
     if (c == 0x7F)
         return u'\u2421';
     if (c >= 0x80 && c < 0xA0)

@@ -66,7 +66,8 @@ qreal LaidLine::Right() const
     return x0 + layout.lineAt(0).naturalTextWidth();
 }
 
-LineLayouts::LineLayouts(const TextBuffer& buffer) : m_buffer(buffer), m_widths(buffer) {}
+LineLayouts::LineLayouts(const TextBuffer& buffer) : m_buffer(buffer), m_widths(buffer)
+{}
 
 void LineLayouts::SetFont(const QFont& font)
 {
@@ -104,7 +105,7 @@ void LineLayouts::Follow(const TextBuffer::EditedLines& edited)
         Clear();
         return;
     }
-    const Line lastBefore = edited.toLine - edited.shift;  // the last touched line, as numbered before
+    const Line lastBefore = edited.toLine - edited.shift; // the last touched line, as numbered before
     const Pos moved = edited.units.added - edited.units.removed;
     std::unordered_map<Line, std::unique_ptr<LaidLine>> kept;
     for (auto& [line, laid] : m_lines) {
@@ -141,7 +142,9 @@ LineLayouts::Pos LineLayouts::StretchStart(Line line, Pos unitOffset)
 {
     const Pos start = m_buffer.LineStart(line);
     const Pos length = m_buffer.LineEnd(line) - start;
-    return start + m_widths.PieceStartBefore(line, std::clamp<Pos>(unitOffset - kStretchLead, 0, std::max<Pos>(0, length - kStretch)));
+    return start
+        + m_widths.PieceStartBefore(line,
+                                    std::clamp<Pos>(unitOffset - kStretchLead, 0, std::max<Pos>(0, length - kStretch)));
 }
 
 bool LineLayouts::Current(Line line, const LaidLine& laid)
@@ -216,7 +219,8 @@ LaidLine& LineLayouts::Make(Line line, Pos from, Pos to)
     } else {
         // The pieces laid out here are measured now; x of the stretch is then what they say.
         if (laid->preeditIndex < 0)
-            m_widths.Learn(line, from, to, [&laid](Pos pos) { return laid->layout.lineAt(0).cursorToX(laid->IndexOf(pos)); });
+            m_widths.Learn(line, from, to,
+                           [&laid](Pos pos) { return laid->layout.lineAt(0).cursorToX(laid->IndexOf(pos)); });
         laid->x0 = m_widths.X(line, from);
     }
     auto& slot = m_lines[line];

@@ -23,10 +23,10 @@ struct LaidLine {
     QTextLayout layout;
     Pos lineStart = 0;
     Pos lineEnd = 0;
-    Pos from = 0;      // the stretch laid out: [from, to)
+    Pos from = 0; // the stretch laid out: [from, to)
     Pos to = 0;
-    qreal x0 = 0;      // x of `from`
-    int preeditIndex = -1;  // where the preedit sits in the layout's text, or -1
+    qreal x0 = 0;          // x of `from`
+    int preeditIndex = -1; // where the preedit sits in the layout's text, or -1
     int preeditLength = 0;
 
     ~LaidLine();
@@ -38,7 +38,7 @@ struct LaidLine {
     Pos PosOf(int index) const;
     qreal X(Pos pos) const;
     Pos PosAtX(qreal x) const;
-    qreal Right() const;  // x where the stretch ends
+    qreal Right() const; // x where the stretch ends
 };
 
 // Layouts of the lines on screen (and the caret's), made on demand and dropped once off

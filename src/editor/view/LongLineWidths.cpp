@@ -32,7 +32,8 @@ void LayOutUnwrapped(QTextLayout& layout)
     layout.endLayout();
 }
 
-LongLineWidths::LongLineWidths(const TextBuffer& buffer) : m_buffer(buffer) {}
+LongLineWidths::LongLineWidths(const TextBuffer& buffer) : m_buffer(buffer)
+{}
 
 void LongLineWidths::SetFont(const QFont& font, qreal unitAdvance)
 {
@@ -53,7 +54,8 @@ std::vector<LongLineWidths::Piece> LongLineWidths::Cut(Pos lineStart, Pos from, 
     std::vector<Piece> pieces;
     for (Pos start = from; start < to;) {
         Pos end = to - start <= 2 * kPiece ? to : start + kPiece;
-        if (end < to && QChar::isHighSurrogate(m_buffer.At(lineStart + end - 1)) && QChar::isLowSurrogate(m_buffer.At(lineStart + end)))
+        if (end < to && QChar::isHighSurrogate(m_buffer.At(lineStart + end - 1))
+            && QChar::isLowSurrogate(m_buffer.At(lineStart + end)))
             ++end;
         pieces.push_back({start, end - start});
         start = end;
@@ -143,7 +145,9 @@ LongLineWidths::MeasuredLine& LongLineWidths::Measured(Line line)
 
 const std::vector<qreal>& LongLineWidths::Xs(MeasuredLine& measured) const
 {
-    const qreal unitWidth = measured.measuredUnits > 0 ? measured.measuredWidth / static_cast<qreal>(measured.measuredUnits) : m_unitAdvance;
+    const qreal unitWidth = measured.measuredUnits > 0
+        ? measured.measuredWidth / static_cast<qreal>(measured.measuredUnits)
+        : m_unitAdvance;
     // A new estimate moves every x after a piece not measured.
     if (unitWidth != measured.unitWidth && measured.unmeasured > 0)
         measured.xValid = 0;
@@ -153,7 +157,8 @@ const std::vector<qreal>& LongLineWidths::Xs(MeasuredLine& measured) const
     measured.x[0] = 0;
     for (std::size_t i = std::max<std::size_t>(measured.xValid, 1); i <= count; ++i) {
         const Piece& piece = measured.pieces[i - 1];
-        measured.x[i] = measured.x[i - 1] + (piece.measured ? piece.width : static_cast<qreal>(piece.length) * unitWidth);
+        measured.x[i] = measured.x[i - 1]
+            + (piece.measured ? piece.width : static_cast<qreal>(piece.length) * unitWidth);
     }
     measured.xValid = count + 1;
     return measured.x;
@@ -191,7 +196,9 @@ qreal LongLineWidths::X(Line line, Pos pos)
     const Pos offset = pos - m_buffer.LineStart(line);
     const std::size_t i = PieceAt(measured, offset);
     const Piece& piece = measured.pieces[i];
-    return xs[i] + static_cast<qreal>(offset - piece.start) * (xs[i + 1] - xs[i]) / static_cast<qreal>(std::max<Pos>(1, piece.length));
+    return xs[i]
+        + static_cast<qreal>(offset - piece.start) * (xs[i + 1] - xs[i])
+        / static_cast<qreal>(std::max<Pos>(1, piece.length));
 }
 
 void LongLineWidths::Learn(Line line, Pos from, Pos to, const std::function<qreal(Pos)>& xInLayout)
@@ -256,7 +263,7 @@ bool LongLineWidths::MeasureSome(std::chrono::microseconds budget)
 
 void LongLineWidths::Follow(const TextBuffer::EditedLines& edited)
 {
-    const Line lastBefore = edited.toLine - edited.shift;  // the last touched line, as numbered before
+    const Line lastBefore = edited.toLine - edited.shift; // the last touched line, as numbered before
     std::unordered_map<Line, MeasuredLine> kept;
     for (auto& [line, measured] : m_lines) {
         if (line < edited.fromLine) {

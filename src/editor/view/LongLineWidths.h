@@ -55,16 +55,16 @@ public:
 
 private:
     struct Piece {
-        Pos start = 0;  // from the line's start
+        Pos start = 0; // from the line's start
         Pos length = 0;
         qreal width = 0;
         bool measured = false;
-        bool shaped = false;  // measured from a layout of it, kerning and all
+        bool shaped = false; // measured from a layout of it, kerning and all
     };
     struct MeasuredLine {
         std::vector<Piece> pieces;
         std::size_t unmeasured = 0;
-        qreal measuredWidth = 0;  // of the measured pieces
+        qreal measuredWidth = 0; // of the measured pieces
         Pos measuredUnits = 0;
         // x of each piece's start and of the line's end, the first xValid of them up to date,
         // made with unitWidth as the estimate for each unit not measured.
@@ -89,7 +89,7 @@ private:
     const TextBuffer& m_buffer;
     QFontMetricsF m_metrics{QFont()};
     qreal m_unitAdvance = 8;
-    std::vector<qreal> m_advances;  // of each BMP character met, or -1
+    std::vector<qreal> m_advances; // of each BMP character met, or -1
     std::unordered_map<char32_t, qreal> m_astralAdvances;
     std::unordered_map<Line, MeasuredLine> m_lines;
 };

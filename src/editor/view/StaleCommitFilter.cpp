@@ -25,7 +25,7 @@ bool StaleCommitFilter::IsStale(const QInputMethodEvent& event, const QString& s
     }
     const QString& commit = event.commitString();
     const bool repeat = shownPreedit.isEmpty() && event.replacementLength() == 0
-                     && ((!m_cancelled.isEmpty() && commit == m_cancelled) || (m_requestLanded && commit == m_requested));
+        && ((!m_cancelled.isEmpty() && commit == m_cancelled) || (m_requestLanded && commit == m_requested));
     m_cancelled.clear();
     // The first commit of a requested reading lands; later ones, with no reading shown
     // between them, are the client or the engine repeating it.

@@ -25,7 +25,7 @@ public:
 
 private:
     QString m_cancelled;
-    QString m_requested;         // the reading asked to land, until it has come twice
+    QString m_requested; // the reading asked to land, until it has come twice
     bool m_requestLanded = false;
 };
 

@@ -216,15 +216,22 @@ std::pair<Pos, Pos> LineBreakAfter(const TextBuffer& buffer, TextBuffer::Line li
 
 } // namespace
 
-Pos NextGrapheme(const TextBuffer& buffer, Pos pos) { return Move(buffer, pos, true, QTextLayout::SkipCharacters); }
-Pos PreviousGrapheme(const TextBuffer& buffer, Pos pos) { return Move(buffer, pos, false, QTextLayout::SkipCharacters); }
+Pos NextGrapheme(const TextBuffer& buffer, Pos pos)
+{
+    return Move(buffer, pos, true, QTextLayout::SkipCharacters);
+}
+Pos PreviousGrapheme(const TextBuffer& buffer, Pos pos)
+{
+    return Move(buffer, pos, false, QTextLayout::SkipCharacters);
+}
 
 Pos BackspaceStart(const TextBuffer& buffer, Pos pos)
 {
     const Pos cluster = PreviousGrapheme(buffer, pos);
     if (pos - cluster < 2 || buffer.LineOf(cluster) != buffer.LineOf(pos) || IsSymbolCluster(buffer, cluster, pos))
         return cluster;
-    const bool pair = QChar::isLowSurrogate(buffer.At(pos - 1)) && pos - 2 >= cluster && QChar::isHighSurrogate(buffer.At(pos - 2));
+    const bool pair = QChar::isLowSurrogate(buffer.At(pos - 1)) && pos - 2 >= cluster
+        && QChar::isHighSurrogate(buffer.At(pos - 2));
     return pos - (pair ? 2 : 1);
 }
 

@@ -7,8 +7,8 @@
 namespace view {
 
 // Caret stops and the units a screen reader asks for, found over a stretch of the line around
-// the position (never the whole text; a long line in cells that all questions share). A line break is one stop; a CR LF is never split.
-// Words follow ICU's word rule for the user's locale, which splits Japanese by its dictionary
+// the position (never the whole text; a long line in cells that all questions share). A line break is one stop; a CR LF
+// is never split. Words follow ICU's word rule for the user's locale, which splits Japanese by its dictionary
 // (東京|都|に|...): the same words for moves, deletes, double-clicks and the screen reader.
 using Pos = TextBuffer::Pos;
 

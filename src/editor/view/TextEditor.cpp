@@ -30,8 +30,7 @@ QString FirstLineBreak(const TextBuffer& buffer)
 
 } // namespace
 
-TextEditor::TextEditor(QWidget* parent)
-    : QAbstractScrollArea(parent), m_layouts(m_buffer), m_lineBreak(kCrLf)
+TextEditor::TextEditor(QWidget* parent) : QAbstractScrollArea(parent), m_layouts(m_buffer), m_lineBreak(kCrLf)
 {
     InstallTextEditorAccessibility();
     m_buffer.SetEditListener([this](const TextBuffer::EditedLines& edited) {
@@ -172,8 +171,10 @@ void TextEditor::notifySelectionChanged()
 {
     // Told of a selection only when there is one or one went away.
     const std::pair<Pos, Pos> selectionNow{selectionStart(), selectionEnd()};
-    if (selectionNow != m_reportedSelection && (selectionStart() != selectionEnd() || m_reportedSelection.first != m_reportedSelection.second)) {
-        QAccessibleTextSelectionEvent selection(this, static_cast<int>(selectionStart()), static_cast<int>(selectionEnd()));
+    if (selectionNow != m_reportedSelection
+        && (selectionStart() != selectionEnd() || m_reportedSelection.first != m_reportedSelection.second)) {
+        QAccessibleTextSelectionEvent selection(this, static_cast<int>(selectionStart()),
+                                                static_cast<int>(selectionEnd()));
         QAccessible::updateAccessibility(&selection);
     }
     m_reportedSelection = selectionNow;
@@ -370,7 +371,6 @@ void TextEditor::changeEvent(QEvent* event)
     }
 }
 
-
 void TextEditor::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
@@ -378,14 +378,12 @@ void TextEditor::focusInEvent(QFocusEvent* event)
     viewport()->update();
 }
 
-
 void TextEditor::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     m_blinkTimer.stop();
     viewport()->update();
 }
-
 
 void TextEditor::restartBlink()
 {
@@ -397,7 +395,6 @@ void TextEditor::restartBlink()
         m_blinkTimer.stop();
     updateCaretLine();
 }
-
 
 void TextEditor::timerEvent(QTimerEvent* event)
 {

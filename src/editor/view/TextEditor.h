@@ -75,7 +75,8 @@ public:
 
     const TextBuffer& buffer() const { return m_buffer; }
     // Replaces [from, to) as a user's edit: caret after the new text, notifications sent.
-    bool replaceRange(Pos from, Pos to, std::u16string_view text, TextBuffer::EditKind kind = TextBuffer::EditKind::Other);
+    bool replaceRange(Pos from, Pos to, std::u16string_view text,
+                      TextBuffer::EditKind kind = TextBuffer::EditKind::Other);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -218,26 +219,26 @@ private:
     QString m_lineBreak;
     Pos m_caret = 0;
     Pos m_anchor = 0;
-    qreal m_desiredX = -1;  // x kept by Up/Down/PageUp/PageDown across short lines
+    qreal m_desiredX = -1; // x kept by Up/Down/PageUp/PageDown across short lines
     QString m_preedit;
     int m_preeditCursor = 0;
     int m_editGroupDepth = 0;
-    bool m_readingReplacesSelection = false;  // a group is open until the reading goes
+    bool m_readingReplacesSelection = false; // a group is open until the reading goes
     bool m_caretShown = true;
     QBasicTimer m_blinkTimer;
     QBasicTimer m_measureTimer;
     QPoint m_pressPoint;
-    bool m_pressInSelection = false;  // a press in the selection may become a drag of it
+    bool m_pressInSelection = false; // a press in the selection may become a drag of it
     bool m_selectingByMouse = false;
     DragUnit m_dragUnit = DragUnit::Character;
-    std::pair<Pos, Pos> m_dragOrigin{0, 0};  // the word or line first selected by the clicks
-    QPoint m_dragPoint;                      // where the drag is held, in viewport coordinates
+    std::pair<Pos, Pos> m_dragOrigin{0, 0}; // the word or line first selected by the clicks
+    QPoint m_dragPoint;                     // where the drag is held, in viewport coordinates
     QBasicTimer m_autoScrollTimer;
-    Pos m_dropCaret = -1;             // where a drag over the field would drop, or -1
+    Pos m_dropCaret = -1; // where a drag over the field would drop, or -1
     QBasicTimer m_tripleClickTimer;
     QPoint m_doubleClickPoint;
-    std::pair<Pos, Pos> m_reportedSelection{0, 0};  // the selection a screen reader was last told of
-    Pos m_reportedCaret = 0;                        // and the caret
-    QBasicTimer m_primaryOfferTimer;  // a selection made by keys is offered once it settles
+    std::pair<Pos, Pos> m_reportedSelection{0, 0}; // the selection a screen reader was last told of
+    Pos m_reportedCaret = 0;                       // and the caret
+    QBasicTimer m_primaryOfferTimer;               // a selection made by keys is offered once it settles
     bool m_copiesSecret = false;
 };

@@ -13,7 +13,9 @@ namespace {
 
 using Pos = TextBuffer::Pos;
 
-class AccessibleTextEditor : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+class AccessibleTextEditor : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleEditableTextInterface {
 public:
     explicit AccessibleTextEditor(TextEditor* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
@@ -132,7 +134,9 @@ QString AccessibleUnit(const TextBuffer& buffer, int offset, QAccessible::TextBo
                        int* start, int* end)
 {
     const Pos at = std::clamp<Pos>(offset, 0, buffer.Length());
-    const auto query = side == UnitSide::At ? view::UnitAt : side == UnitSide::Before ? view::UnitBefore : view::UnitAfter;
+    const auto query = side == UnitSide::At ? view::UnitAt
+        : side == UnitSide::Before          ? view::UnitBefore
+                                            : view::UnitAfter;
     std::pair<Pos, Pos> range{0, buffer.Length()};
     switch (type) {
     case QAccessible::CharBoundary: range = query(buffer, at, view::TextUnit::Character); break;

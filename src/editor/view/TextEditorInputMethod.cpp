@@ -68,8 +68,7 @@ void TextEditor::inputMethodEvent(QInputMethodEvent* event)
         }
         // Clears the preedit first so the caret line is laid out without it.
         m_layouts.SetPreedit(m_caret, QString(), {});
-        replaceRange(from, to, Utf16View(commit),
-                     TextBuffer::EditKind::Typing);
+        replaceRange(from, to, Utf16View(commit), TextBuffer::EditKind::Typing);
     }
 
     const QString preedit = event->preeditString();
@@ -93,7 +92,8 @@ void TextEditor::inputMethodEvent(QInputMethodEvent* event)
                 formats.append({attribute.start, attribute.length, format});
         } else if (attribute.type == QInputMethodEvent::Selection && preedit.isEmpty()) {
             // Positions count within the surrounding text the input method was given.
-            selectRange(clampPos(windowStart + attribute.start), clampPos(windowStart + attribute.start + attribute.length));
+            selectRange(clampPos(windowStart + attribute.start),
+                        clampPos(windowStart + attribute.start + attribute.length));
         }
     }
     // Applied even when the reading is the same: a conversion changes only its formats.
@@ -128,39 +128,24 @@ QVariant TextEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const auto [from, to] = surroundingWindow();
     switch (query) {
-    case Qt::ImEnabled:
-        return true;
-    case Qt::ImHints:
-        return static_cast<int>(inputMethodHints());
-    case Qt::ImCursorRectangle:
-        return characterRect(m_caret);
-    case Qt::ImAnchorRectangle:
-        return characterRect(m_anchor);
-    case Qt::ImFont:
-        return font();
-    case Qt::ImCursorPosition:
-        return static_cast<int>(m_caret - from);
-    case Qt::ImAnchorPosition:
-        return static_cast<int>(std::clamp(m_anchor, from, to) - from);
-    case Qt::ImAbsolutePosition:
-        return static_cast<qlonglong>(m_caret);
-    case Qt::ImSurroundingText:
-        return view::TextSlice(m_buffer, from, to);
-    case Qt::ImTextBeforeCursor:
-        return view::TextSlice(m_buffer, from, m_caret);
-    case Qt::ImTextAfterCursor:
-        return view::TextSlice(m_buffer, m_caret, to);
-    case Qt::ImCurrentSelection:
-    {
+    case Qt::ImEnabled: return true;
+    case Qt::ImHints: return static_cast<int>(inputMethodHints());
+    case Qt::ImCursorRectangle: return characterRect(m_caret);
+    case Qt::ImAnchorRectangle: return characterRect(m_anchor);
+    case Qt::ImFont: return font();
+    case Qt::ImCursorPosition: return static_cast<int>(m_caret - from);
+    case Qt::ImAnchorPosition: return static_cast<int>(std::clamp(m_anchor, from, to) - from);
+    case Qt::ImAbsolutePosition: return static_cast<qlonglong>(m_caret);
+    case Qt::ImSurroundingText: return view::TextSlice(m_buffer, from, to);
+    case Qt::ImTextBeforeCursor: return view::TextSlice(m_buffer, from, m_caret);
+    case Qt::ImTextAfterCursor: return view::TextSlice(m_buffer, m_caret, to);
+    case Qt::ImCurrentSelection: {
         // Clipped like the surrounding text: a selection of the whole note is not copied.
         const Pos start = std::clamp(selectionStart(), from, to);
         return view::TextSlice(m_buffer, start, std::clamp(selectionEnd(), start, to));
     }
-    case Qt::ImMaximumTextLength:
-        return QVariant();
-    case Qt::ImReadOnly:
-        return false;
-    default:
-        return QAbstractScrollArea::inputMethodQuery(query);
+    case Qt::ImMaximumTextLength: return QVariant();
+    case Qt::ImReadOnly: return false;
+    default: return QAbstractScrollArea::inputMethodQuery(query);
     }
 }

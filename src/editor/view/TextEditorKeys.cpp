@@ -11,8 +11,20 @@
 
 namespace {
 
-enum class Move { NextChar, PreviousChar, NextWord, PreviousWord, LineStart, LineEnd, TextStart, TextEnd, NextLine,
-                  PreviousLine, NextPage, PreviousPage };
+enum class Move {
+    NextChar,
+    PreviousChar,
+    NextWord,
+    PreviousWord,
+    LineStart,
+    LineEnd,
+    TextStart,
+    TextEnd,
+    NextLine,
+    PreviousLine,
+    NextPage,
+    PreviousPage
+};
 
 struct MoveKey {
     QKeySequence::StandardKey key;
@@ -62,7 +74,8 @@ bool Is(const QKeyEvent* event, QKeyCombination combination)
 // Both redo keys users know, whatever the platform's own binding is.
 bool IsRedo(const QKeyEvent* event)
 {
-    return event->matches(QKeySequence::Redo) || Is(event, Qt::CTRL | Qt::Key_Y) || Is(event, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    return event->matches(QKeySequence::Redo) || Is(event, Qt::CTRL | Qt::Key_Y)
+        || Is(event, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
 }
 
 // Ctrl+K, as the fields of X11 desktops have it.
@@ -100,7 +113,8 @@ bool TextEditor::event(QEvent* event)
     // Tab types a tab here instead of moving the focus on.
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        if (key->key() == Qt::Key_Tab
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
             keyPressEvent(key);
             return true;
         }
@@ -185,7 +199,8 @@ bool TextEditor::handleEditKey(QKeyEvent* event)
         replaceRange(selectionStart(), selectionEnd(), Utf16View(m_lineBreak));
     else if (event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ControlModifier))
         replaceRange(selectionStart(), selectionEnd(), u"\t", TextBuffer::EditKind::Typing);
-    else if (selectionStart() != selectionEnd() && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))
+    else if (selectionStart() != selectionEnd()
+             && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))
         replaceRange(selectionStart(), selectionEnd(), {});
     else if (event->matches(QKeySequence::DeleteStartOfWord))
         replaceRange(view::PreviousWordStart(m_buffer, m_caret), m_caret, {});
@@ -214,10 +229,12 @@ bool TextEditor::handleMoveKey(QKeyEvent* event)
     switch (move) {
     case Move::NextChar:
         // Without Shift an arrow first collapses the selection to its side.
-        target = !found->select && selectionStart() != selectionEnd() ? selectionEnd() : view::NextGrapheme(m_buffer, m_caret);
+        target = !found->select && selectionStart() != selectionEnd() ? selectionEnd()
+                                                                      : view::NextGrapheme(m_buffer, m_caret);
         break;
     case Move::PreviousChar:
-        target = !found->select && selectionStart() != selectionEnd() ? selectionStart() : view::PreviousGrapheme(m_buffer, m_caret);
+        target = !found->select && selectionStart() != selectionEnd() ? selectionStart()
+                                                                      : view::PreviousGrapheme(m_buffer, m_caret);
         break;
     case Move::NextWord: target = view::NextWordStart(m_buffer, m_caret); break;
     case Move::PreviousWord: target = view::PreviousWordStart(m_buffer, m_caret); break;
@@ -229,8 +246,10 @@ bool TextEditor::handleMoveKey(QKeyEvent* event)
     case Move::PreviousLine:
     case Move::NextPage:
     case Move::PreviousPage: {
-        const int lines = move == Move::NextLine ? 1 : move == Move::PreviousLine ? -1
-                        : move == Move::NextPage ? page : -page;
+        const int lines = move == Move::NextLine ? 1
+            : move == Move::PreviousLine         ? -1
+            : move == Move::NextPage             ? page
+                                                 : -page;
         const qreal x = m_desiredX >= 0 ? m_desiredX : m_layouts.X(line, m_caret);
         const TextBuffer::Line targetLine = std::clamp<TextBuffer::Line>(line + lines, 0, m_buffer.LineCount() - 1);
         // On the first or last line already, the move goes to that end of the text.

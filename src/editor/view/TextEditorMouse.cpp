@@ -46,7 +46,8 @@ void TextEditor::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressPoint = point;
-    m_pressInSelection = !shift && selectionStart() != selectionEnd() && pos >= selectionStart() && pos < selectionEnd();
+    m_pressInSelection = !shift && selectionStart() != selectionEnd() && pos >= selectionStart()
+        && pos < selectionEnd();
     if (m_pressInSelection)
         return;
     m_selectingByMouse = true;
@@ -99,7 +100,8 @@ void TextEditor::mouseDoubleClickEvent(QMouseEvent* event)
 std::pair<TextEditor::Pos, TextEditor::Pos> TextEditor::lineAt(Pos pos) const
 {
     const TextBuffer::Line line = m_buffer.LineOf(pos);
-    return {m_buffer.LineStart(line), line + 1 < m_buffer.LineCount() ? m_buffer.LineStart(line + 1) : m_buffer.Length()};
+    return {m_buffer.LineStart(line),
+            line + 1 < m_buffer.LineCount() ? m_buffer.LineStart(line + 1) : m_buffer.Length()};
 }
 
 void TextEditor::startUnitDrag(DragUnit unit, std::pair<Pos, Pos> range)
@@ -238,7 +240,7 @@ void TextEditor::dropEvent(QDropEvent* event)
     Pos at = positionAt(event->position().toPoint() + viewport()->pos());
     // Text moved within the field keeps its breaks as they are.
     const QString text = event->source() == this ? mime->text() : withOwnLineBreaks(mime->text());
-    std::pair<Pos, Pos> taken{0, 0};  // what a move within the field takes out
+    std::pair<Pos, Pos> taken{0, 0}; // what a move within the field takes out
     if (event->source() == this) {
         const Pos start = selectionStart();
         const Pos end = selectionEnd();
@@ -278,7 +280,8 @@ void TextEditor::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QStringLiteral("コピー"), this, &TextEditor::copy)->setEnabled(selection);
     menu.addAction(QStringLiteral("貼り付け"), this, &TextEditor::paste)
         ->setEnabled(!QApplication::clipboard()->text().isEmpty());
-    menu.addAction(QStringLiteral("削除"), this, [this] { replaceRange(selectionStart(), selectionEnd(), {}); })->setEnabled(selection);
+    menu.addAction(QStringLiteral("削除"), this, [this] { replaceRange(selectionStart(), selectionEnd(), {}); })
+        ->setEnabled(selection);
     menu.addSeparator();
     menu.addAction(QStringLiteral("すべて選択"), this, &TextEditor::selectAll)->setEnabled(m_buffer.Length() > 0);
     menu.exec(event->globalPos());

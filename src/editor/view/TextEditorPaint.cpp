@@ -25,11 +25,13 @@ void TextEditor::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
     const TextBuffer::Line shownFirst = firstVisibleLine();
-    const TextBuffer::Line shownLast = std::min<TextBuffer::Line>(m_buffer.LineCount() - 1, shownFirst + visibleLineCount());
+    const TextBuffer::Line shownLast = std::min<TextBuffer::Line>(m_buffer.LineCount() - 1,
+                                                                  shownFirst + visibleLineCount());
     // Only the lines the repaint reaches are drawn: typing repaints one line.
     const int lineHeight = std::max(1, fontMetrics().lineSpacing());
     const TextBuffer::Line first = shownFirst + std::max(0, event->rect().top() - kMargin) / lineHeight;
-    const TextBuffer::Line last = std::min(shownLast, shownFirst + std::max(0, event->rect().bottom() - kMargin) / lineHeight);
+    const TextBuffer::Line last = std::min(shownLast,
+                                           shownFirst + std::max(0, event->rect().bottom() - kMargin) / lineHeight);
     const qreal left = contentX(0);
     const qreal right = contentX(viewport()->width());
     const Pos selStart = selectionStart();
@@ -80,4 +82,3 @@ void TextEditor::updateLine(TextBuffer::Line line)
     if (line >= firstVisibleLine() && line <= firstVisibleLine() + visibleLineCount())
         viewport()->update(0, lineTop(line), viewport()->width(), fontMetrics().lineSpacing());
 }
-

@@ -12,37 +12,31 @@ TextBuffer::Line TextEditor::firstVisibleLine() const
     return verticalScrollBar()->value();
 }
 
-
 int TextEditor::visibleLineCount() const
 {
     const int lineHeight = std::max(1, fontMetrics().lineSpacing());
     return std::max(1, (viewport()->height() - kMargin) / lineHeight);
 }
 
-
 int TextEditor::lineTop(TextBuffer::Line line) const
 {
     return kMargin + static_cast<int>(line - firstVisibleLine()) * fontMetrics().lineSpacing();
 }
-
 
 qreal TextEditor::contentX(qreal viewportX) const
 {
     return viewportX - kMargin + scrollX();
 }
 
-
 qreal TextEditor::scrollX() const
 {
     return m_sidewaysSteps.Pixels(horizontalScrollBar()->value());
 }
 
-
 void TextEditor::setScrollX(qreal x)
 {
     horizontalScrollBar()->setValue(m_sidewaysSteps.Steps(x));
 }
-
 
 void TextEditor::updateScrollRanges()
 {
@@ -66,12 +60,10 @@ void TextEditor::updateScrollRanges()
         setScrollX(shown);
 }
 
-
 void TextEditor::ensureCaretVisible()
 {
     scrollTo(m_caret);
 }
-
 
 void TextEditor::scrollTo(Pos pos)
 {
@@ -94,7 +86,6 @@ void TextEditor::scrollTo(Pos pos)
         setScrollX(x - width * 3 / 4);
 }
 
-
 QRect TextEditor::characterRect(Pos pos) const
 {
     pos = clampPos(pos);
@@ -108,11 +99,11 @@ QRect TextEditor::characterRect(Pos pos) const
         right = left + 1;
     }
     // Far off to the side of a very wide line, still an int.
-    const int x = kMargin + static_cast<int>(std::clamp<qreal>(std::floor(left) - scrollX(), -INT_MAX / 2, INT_MAX / 2));
+    const int x = kMargin
+        + static_cast<int>(std::clamp<qreal>(std::floor(left) - scrollX(), -INT_MAX / 2, INT_MAX / 2));
     const QRect inViewport(x, lineTop(line), std::max(1, static_cast<int>(right - left)), fontMetrics().lineSpacing());
     return inViewport.translated(viewport()->pos());
 }
-
 
 TextEditor::Pos TextEditor::positionAt(const QPoint& widgetPoint) const
 {
@@ -123,7 +114,6 @@ TextEditor::Pos TextEditor::positionAt(const QPoint& widgetPoint) const
     const qreal x = contentX(point.x());
     return clampPos(m_layouts.Visible(line, x, x + 1).PosAtX(x));
 }
-
 
 void TextEditor::measureLongLines()
 {
@@ -142,13 +132,11 @@ void TextEditor::measureLongLines()
     viewport()->update();
 }
 
-
 void TextEditor::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRanges();
 }
-
 
 void TextEditor::scrollContentsBy(int /*dx*/, int /*dy*/)
 {

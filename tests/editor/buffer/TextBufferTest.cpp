@@ -34,7 +34,7 @@ std::vector<Edit> GroupInOnePlace(std::mt19937& random, std::u16string text)
     std::vector<Edit> edits = {Edit{Edit::Kind::BeginGroup, 0, 0, {}}};
     const std::u16string before = text;
     std::size_t start = 0;
-    std::size_t end = text.size();  // where the group's changes are, once it has some
+    std::size_t end = text.size(); // where the group's changes are, once it has some
     std::u16string taken;
     for (std::size_t count = pick(1, 4); count > 0; --count) {
         Edit edit;
@@ -44,7 +44,8 @@ std::vector<Edit> GroupInOnePlace(std::mt19937& random, std::u16string text)
             edit = Edit{Edit::Kind::Replace, last.from, last.from + last.text.size(), taken};
         } else {
             edit.from = pick(start >= 2 ? start - 2 : 0, end);
-            edit.to = pick(std::max(edit.from, changed ? start : edit.from), std::min(text.size(), changed ? end + 2 : edit.from + 3));
+            edit.to = pick(std::max(edit.from, changed ? start : edit.from),
+                           std::min(text.size(), changed ? end + 2 : edit.from + 3));
             edit.text = RandomUnits(random, 3);
         }
         taken = text.substr(edit.from, edit.to - edit.from);
@@ -111,33 +112,34 @@ TEST(TextBuffer, JoinsAndSplitsBreaksAtTheEdgesOfAnEdit)
         std::size_t from, to;
         std::u16string insert;
     } cases[] = {
-        {u"a\rb", 2, 2, u"\n"},       // LF after CR: one CR LF
-        {u"a\r\nb", 2, 2, u"x"},      // between CR and LF: two breaks
-        {u"a\rx\nb", 2, 3, u""},      // the units between CR and LF go: one break
-        {u"a\r\nb", 1, 2, u""},       // CR of a CR LF goes: LF alone
-        {u"a\r", 2, 2, u"\n"},        // at the end
-        {u"\nb", 0, 0, u"\r"},        // at the start
-        {u"a\r\n\r\nb", 2, 4, u""},   // CR from one pair, LF from the next
-        {u"a\rb\nc", 1, 4, u"\r\n"},  // a break replaced across two
+        {u"a\rb", 2, 2, u"\n"},      // LF after CR: one CR LF
+        {u"a\r\nb", 2, 2, u"x"},     // between CR and LF: two breaks
+        {u"a\rx\nb", 2, 3, u""},     // the units between CR and LF go: one break
+        {u"a\r\nb", 1, 2, u""},      // CR of a CR LF goes: LF alone
+        {u"a\r", 2, 2, u"\n"},       // at the end
+        {u"\nb", 0, 0, u"\r"},       // at the start
+        {u"a\r\n\r\nb", 2, 4, u""},  // CR from one pair, LF from the next
+        {u"a\rb\nc", 1, 4, u"\r\n"}, // a break replaced across two
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - cases));
         TextBuffer buffer;
         TextModel model;
-        for (const Edit& edit : {Edit{Edit::Kind::Assign, 0, 0, c.text}, Edit{Edit::Kind::Replace, c.from, c.to, c.insert},
-                                 Edit{Edit::Kind::Undo, 0, 0, {}}, Edit{Edit::Kind::Redo, 0, 0, {}}})
+        for (const Edit& edit :
+             {Edit{Edit::Kind::Assign, 0, 0, c.text}, Edit{Edit::Kind::Replace, c.from, c.to, c.insert},
+              Edit{Edit::Kind::Undo, 0, 0, {}}, Edit{Edit::Kind::Redo, 0, 0, {}}})
             EXPECT_EQ(ApplyToBoth(edit, buffer, model), "");
     }
 }
 
 TEST(TextBuffer, KeepsEveryUnitAsGiven)
 {
-    const std::u16string text = {0xFEFF, u'a', 0x0000, u'\r', u'\n', u'b', u'\n', u'c', u'\r', 0xD800, u'x', 0xDC00,
-                                 0x2028, 0x2029, 0xFDD0, 0xFDD1, 0xD83D, 0xDE00, u'\r'};
+    const std::u16string text = {0xFEFF, u'a',   0x0000, u'\r',  u'\n',  u'b',   u'\n',  u'c',   u'\r', 0xD800,
+                                 u'x',   0xDC00, 0x2028, 0x2029, 0xFDD0, 0xFDD1, 0xD83D, 0xDE00, u'\r'};
     TextBuffer adopted;
     adopted.Adopt(std::u16string(text));
     EXPECT_EQ(adopted.Text(0, adopted.Length()), text);
-    EXPECT_EQ(adopted.LineCount(), 5);  // CR LF, LF, CR, CR at the end; U+2028 and U+2029 are not breaks
+    EXPECT_EQ(adopted.LineCount(), 5); // CR LF, LF, CR, CR at the end; U+2028 and U+2029 are not breaks
 
     TextBuffer edited;
     edited.Assign(u"z");
@@ -155,11 +157,11 @@ TEST(TextBuffer, TypingJoinsOneUndoStepUntilTheCaretLeavesOrTheStepIsClosed)
     buffer.Replace(4, 4, u"a", Kind::Typing);
     buffer.Replace(5, 5, u"b", Kind::Typing);
     buffer.Replace(6, 6, u"c", Kind::Typing);
-    buffer.Replace(1, 1, u"x", Kind::Typing);  // elsewhere: a step of its own
+    buffer.Replace(1, 1, u"x", Kind::Typing); // elsewhere: a step of its own
     buffer.Replace(2, 2, u"y", Kind::Typing);
     buffer.CloseUndoStep();
     buffer.Replace(3, 3, u"z", Kind::Typing);
-    buffer.Replace(1, 3, u"Q", Kind::Typing);  // over a selection: a step of its own
+    buffer.Replace(1, 3, u"Q", Kind::Typing); // over a selection: a step of its own
     buffer.Replace(2, 2, u"R", Kind::Typing);
     ASSERT_EQ(buffer.Text(0, buffer.Length()), u"0QRz123abc");
 
@@ -172,13 +174,15 @@ TEST(TextBuffer, TypingJoinsOneUndoStepUntilTheCaretLeavesOrTheStepIsClosed)
     for (const auto& [change, text] : undone) {
         const auto got = buffer.Undo();
         ASSERT_TRUE(got);
-        EXPECT_EQ(std::tie(got->position, got->removed, got->added), std::tie(change.position, change.removed, change.added));
+        EXPECT_EQ(std::tie(got->position, got->removed, got->added),
+                  std::tie(change.position, change.removed, change.added));
         EXPECT_EQ(buffer.Text(0, buffer.Length()), text);
     }
     EXPECT_FALSE(buffer.Undo());
     const auto redone = buffer.Redo();
     ASSERT_TRUE(redone);
-    EXPECT_EQ(std::tie(redone->position, redone->removed, redone->added), std::tie(undone[3].first.position, undone[3].first.added, undone[3].first.removed));
+    EXPECT_EQ(std::tie(redone->position, redone->removed, redone->added),
+              std::tie(undone[3].first.position, undone[3].first.added, undone[3].first.removed));
 
     // Typing right after an undo or redo does not join the step it undid or redid.
     buffer.Replace(7, 7, u"d", Kind::Typing);

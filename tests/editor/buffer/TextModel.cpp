@@ -135,11 +135,13 @@ std::string Differences(const TextBuffer& buffer, const TextModel& model)
     }
     const auto starts = model.LineStarts();
     if (buffer.LineCount() != static_cast<TextBuffer::Line>(starts.size()))
-        return "line count " + Number(static_cast<std::size_t>(buffer.LineCount())) + ", expected " + Number(starts.size());
+        return "line count " + Number(static_cast<std::size_t>(buffer.LineCount())) + ", expected "
+            + Number(starts.size());
     for (std::size_t line = 0; line < starts.size(); ++line) {
         const auto l = static_cast<TextBuffer::Line>(line);
         if (buffer.LineStart(l) != static_cast<TextBuffer::Pos>(starts[line]))
-            return "start of line " + Number(line) + " is " + Number(static_cast<std::size_t>(buffer.LineStart(l))) + ", expected " + Number(starts[line]);
+            return "start of line " + Number(line) + " is " + Number(static_cast<std::size_t>(buffer.LineStart(l)))
+                + ", expected " + Number(starts[line]);
         const auto end = static_cast<std::size_t>(buffer.LineEnd(l));
         const std::size_t next = line + 1 < starts.size() ? starts[line + 1] : text.size();
         const bool endsRight = line + 1 < starts.size()
@@ -153,7 +155,8 @@ std::string Differences(const TextBuffer& buffer, const TextModel& model)
         }
     }
     if (buffer.LongestLineLength() != static_cast<TextBuffer::Pos>(model.LongestLineSeen()))
-        return "longest line " + Number(static_cast<std::size_t>(buffer.LongestLineLength())) + ", expected " + Number(model.LongestLineSeen());
+        return "longest line " + Number(static_cast<std::size_t>(buffer.LongestLineLength())) + ", expected "
+            + Number(model.LongestLineSeen());
     return {};
 }
 
@@ -231,8 +234,10 @@ std::string DoToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
     if (buffer.CanUndo() != model.CanUndo() || buffer.CanRedo() != model.CanRedo())
         return "CanUndo or CanRedo differs";
     // What was foretold is what was done.
-    if (next.has_value() != change.has_value() ||
-        (next && (next->position != change->position || next->removed != change->removed || next->added != change->added)))
+    if (next.has_value() != change.has_value()
+        || (next
+            && (next->position != change->position || next->removed != change->removed
+                || next->added != change->added)))
         return "NextUndo or NextRedo differs from the step done";
     if (change) {
         if (std::string mismatch = ChangeMismatch(before, model.Text(), *change); !mismatch.empty())
@@ -269,7 +274,8 @@ std::string ApplyToBoth(const Edit& edit, TextBuffer& buffer, TextModel& model)
     return {};
 }
 
-std::string EditedLinesMismatch(const std::u16string& before, const std::u16string& after, const TextBuffer::EditedLines& edited)
+std::string EditedLinesMismatch(const std::u16string& before, const std::u16string& after,
+                                const TextBuffer::EditedLines& edited)
 {
     if (std::string mismatch = ChangeMismatch(before, after, edited.units); !mismatch.empty())
         return mismatch;
@@ -291,7 +297,8 @@ std::string EditedLinesMismatch(const std::u16string& before, const std::u16stri
     const auto moved = static_cast<std::size_t>(edited.units.added - edited.units.removed);
     for (TextBuffer::Line line = edited.toLine + 1; line < count; ++line) {
         if (!same(static_cast<std::size_t>(line), static_cast<std::size_t>(line - edited.shift), moved))
-            return "line " + Number(static_cast<std::size_t>(line)) + " after the edited ones is not the one moved there";
+            return "line " + Number(static_cast<std::size_t>(line))
+                + " after the edited ones is not the one moved there";
     }
     return {};
 }

@@ -35,11 +35,11 @@ private:
     void NoteLines();
 
     std::u16string m_text;
-    std::vector<std::u16string> m_states;  // the text before each step, then the current text
+    std::vector<std::u16string> m_states; // the text before each step, then the current text
     std::size_t m_done = 0;
-    std::size_t m_typingEnd = kNone;       // where open typing continues
+    std::size_t m_typingEnd = kNone; // where open typing continues
     bool m_inGroup = false;
-    bool m_groupHasStep = false;           // the open group's step is the last state
+    bool m_groupHasStep = false; // the open group's step is the last state
     std::size_t m_longestSeen = 0;
 };
 
@@ -47,9 +47,9 @@ private:
 struct Edit {
     enum class Kind { Replace, Undo, Redo, CloseUndoStep, Adopt, Assign, BeginGroup, EndGroup };
     Kind kind = Kind::Replace;
-    std::size_t from = 0;  // Replace: clamped to the text
+    std::size_t from = 0; // Replace: clamped to the text
     std::size_t to = 0;
-    std::u16string text;   // Replace, Adopt, Assign
+    std::u16string text; // Replace, Adopt, Assign
     bool typing = false;
 };
 
@@ -68,4 +68,5 @@ std::string ChangeMismatch(const std::u16string& before, const std::u16string& a
 // Empty when the edited lines the buffer reported say truly what the edit did to the lines of
 // before to give after: lines before fromLine as they were, later lines those that were shift
 // lines earlier, moved by the units the edit added; else what is wrong.
-std::string EditedLinesMismatch(const std::u16string& before, const std::u16string& after, const TextBuffer::EditedLines& edited);
+std::string EditedLinesMismatch(const std::u16string& before, const std::u16string& after,
+                                const TextBuffer::EditedLines& edited);

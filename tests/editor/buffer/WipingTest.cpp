@@ -28,7 +28,9 @@ std::u16string SecretNote(std::size_t copies)
 TEST(TextBufferWiping, SeesAFreedBlockThatStillHoldsTheSecret)
 {
     const FreedBlockWatch watch(kMarker);
-    { const std::u16string copy = SecretNote(1); }
+    {
+        const std::u16string copy = SecretNote(1);
+    }
     EXPECT_EQ(watch.FreedHoldingSecret(), 1u);
 }
 
@@ -45,12 +47,12 @@ TEST(TextBufferWiping, FreesNoBlockThatStillHoldsTheText)
         for (std::size_t i = 0; i < 3000; ++i)
             buffer.Replace(static_cast<TextBuffer::Pos>(100 + i), static_cast<TextBuffer::Pos>(100 + i),
                            kSecret.substr(i % kSecret.size(), 1), TextBuffer::EditKind::Typing);
-        buffer.Replace(0, 4000, u"");  // a step that holds removed text
+        buffer.Replace(0, 4000, u""); // a step that holds removed text
         for (TextBuffer::Pos i = 0; i < 100; ++i)
-            buffer.Replace(i, i + 1, kSecret.substr(0, 3));  // steps held in the history's own array
+            buffer.Replace(i, i + 1, kSecret.substr(0, 3)); // steps held in the history's own array
         for (int i = 0; i < 60; ++i)
             buffer.Undo();
-        buffer.Replace(5, 5, u"x");  // drops the redo branch
+        buffer.Replace(5, 5, u"x"); // drops the redo branch
         buffer.Assign(second);
         buffer.Replace(0, 0, kSecret);
         buffer.Adopt(std::move(third));
