@@ -325,8 +325,11 @@ void TextEditor::cut()
     replaceRange(selectionStart(), selectionEnd(), {});
 }
 
-QString TextEditor::withOwnLineBreaks(const QString& inserted) const
+QString TextEditor::insertableText(const QMimeData* mime) const
 {
+    if (!mime || !mime->hasText())
+        return {};
+    const QString inserted = mime->text();
     const auto isBreak = [&inserted](qsizetype i) {
         return inserted[i] == u'\n' || (inserted[i] == u'\r' && (i + 1 == inserted.size() || inserted[i + 1] != u'\n'));
     };
@@ -347,7 +350,7 @@ QString TextEditor::withOwnLineBreaks(const QString& inserted) const
 
 void TextEditor::paste()
 {
-    const QString text = withOwnLineBreaks(QApplication::clipboard()->text());
+    const QString text = insertableText(QApplication::clipboard()->mimeData());
     if (!text.isEmpty())
         replaceRange(selectionStart(), selectionEnd(), Utf16View(text));
 }

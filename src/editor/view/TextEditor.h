@@ -105,9 +105,10 @@ private:
     void applyHistoryStep(const std::optional<TextBuffer::Change>& change, QString&& removed);
     void notifyCaretMoved(ReportOrder order = ReportOrder::CaretFirst);
     void notifySelectionChanged();
-    // Pasted or dropped text with each of its line breaks (CR LF, LF, CR) written as the
-    // text's own: a note of mixed breaks would count and save them unlike each other.
-    QString withOwnLineBreaks(const QString& inserted) const;
+    // What paste, a middle click and a drop from elsewhere put in: the data's plain text, with
+    // each of its line breaks (CR LF, LF, CR) written as the note's own; a note of mixed breaks
+    // would count and save them unlike each other.
+    QString insertableText(const QMimeData* mime) const;
     // The selection as clipboard data, with the secret hint when the text is a secret.
     QMimeData* selectionData() const;
     Pos clampPos(Pos pos) const;

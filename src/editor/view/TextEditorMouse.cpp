@@ -162,7 +162,7 @@ void TextEditor::offerPrimarySelection()
 
 void TextEditor::pastePrimarySelection(Pos at)
 {
-    const QString text = withOwnLineBreaks(QGuiApplication::clipboard()->text(QClipboard::Selection));
+    const QString text = insertableText(QGuiApplication::clipboard()->mimeData(QClipboard::Selection));
     if (text.isEmpty())
         return;
     moveCaret(at, false);
@@ -239,7 +239,7 @@ void TextEditor::dropEvent(QDropEvent* event)
     landReading();
     Pos at = positionAt(event->position().toPoint() + viewport()->pos());
     // Text moved within the field keeps its breaks as they are.
-    const QString text = event->source() == this ? mime->text() : withOwnLineBreaks(mime->text());
+    const QString text = event->source() == this ? mime->text() : insertableText(mime);
     std::pair<Pos, Pos> taken{0, 0}; // what a move within the field takes out
     if (event->source() == this) {
         const Pos start = selectionStart();
