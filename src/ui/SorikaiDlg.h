@@ -90,7 +90,9 @@ private:
                       const NoteKeyCheck& keyCheck = {});
     // Makes path, written as identity, the current, saved document after a successful save;
     // bEncrypted when the file holds the note encrypted. Copies from such a note are secret.
-    void DocumentSaved(const QString& path, const FileIdentity& identity, bool bEncrypted);
+    // keyCheck is what is kept of its password, empty when the file holds plain text.
+    void DocumentSaved(const QString& path, const FileIdentity& identity, bool bEncrypted,
+                       const NoteKeyCheck& keyCheck = {});
     // New, Open and a drop replace a note with unsaved text only when the user agrees (or has
     // saved it); an empty note goes without a question.
     bool MayReplaceDocument();

@@ -81,7 +81,6 @@ void CSorikaiDlg::OnFileEncryptSave()
         ShowFileMessage(*save.failure);
         return;
     }
-    DocumentSaved(target, save.written, true);
-    m_noteKeyCheck = keyCheck;
+    DocumentSaved(target, save.written, true, keyCheck);
     ShowMessage(msg::kEncryptSaved);
 }

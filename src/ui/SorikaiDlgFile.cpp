@@ -21,14 +21,15 @@ void CSorikaiDlg::LoadDocument(std::u16string&& text, const QString& path, const
     EditField()->setText(std::move(text));
     UpdateCharCount();
     // Written after the text went in, whatever the field reported about it.
-    DocumentSaved(path, identity, bEncrypted);
-    m_noteKeyCheck = keyCheck;
+    DocumentSaved(path, identity, bEncrypted, keyCheck);
 }
 
-void CSorikaiDlg::DocumentSaved(const QString& path, const FileIdentity& identity, bool bEncrypted)
+void CSorikaiDlg::DocumentSaved(const QString& path, const FileIdentity& identity, bool bEncrypted,
+                                const NoteKeyCheck& keyCheck)
 {
     m_strFilePath = path;
     m_fileIdentity = identity;
+    m_noteKeyCheck = keyCheck;
     setWindowTitle(path);
     // Copies from a note that was encrypted ask clipboard managers to keep no history of them.
     EditField()->setCopiesSecret(bEncrypted);
@@ -114,7 +115,6 @@ void CSorikaiDlg::OnFileSaveAs()
         ShowFileMessage(*save.failure);
         return;
     }
-    DocumentSaved(path, save.written, false);
     // The file holds plain text now: a later encryption of it is its first.
-    m_noteKeyCheck.Clear();
+    DocumentSaved(path, save.written, false);
 }
