@@ -11,16 +11,21 @@ namespace {
 
 using Pos = TextBuffer::Pos;
 
-// A note of Japanese lines of 80 characters ending in CR LF, with the spare capacity a decoder
-// leaves (it reserves a unit per byte of UTF-8 read): `megabytes` of UTF-8 on disk.
-std::u16string DecodedNote(std::int64_t megabytes)
+constexpr std::u16string_view kJapaneseLine =
+    u"日本語のメモ帳で暗号化したテキストを開いて、行の終わりまで打ち込んでいく。ひらがなとカタカナと漢字が混ざった"
+    u"文章の例です。改行までは八十字あるように、さらに少し";
+static_assert(kJapaneseLine.size() == 80);
+constexpr std::u16string_view kAsciiLine =
+    u"The quick brown fox jumps over the lazy dog while the meeting notes grow longer.";
+static_assert(kAsciiLine.size() == 80);
+
+// A note of lines of 80 characters ending in CR LF, with the spare capacity a decoder leaves (it
+// reserves a unit per byte of UTF-8 read): `megabytes` of UTF-8 on disk.
+std::u16string DecodedNote(std::int64_t megabytes, bool ascii = false)
 {
-    constexpr std::u16string_view kLine =
-        u"日本語のメモ帳で暗号化したテキストを開いて、行の終わりまで打ち込んでいく。ひらがなとカタカナと漢字が混ざった"
-        u"文章の例です。改行までは八十字あるように、さらに少し";
-    static_assert(kLine.size() == 80);
+    const std::u16string_view kLine = ascii ? kAsciiLine : kJapaneseLine;
     const auto bytes = static_cast<std::size_t>(megabytes) * 1000 * 1000;
-    const std::size_t lines = bytes / (kLine.size() * 3 + 2);
+    const std::size_t lines = bytes / (kLine.size() * (ascii ? 1 : 3) + 2);
     std::u16string text;
     text.reserve(bytes);
     for (std::size_t i = 0; i < lines; ++i)
@@ -28,22 +33,24 @@ std::u16string DecodedNote(std::int64_t megabytes)
     return text;
 }
 
-const std::u16string& Note(std::int64_t megabytes)
+const std::u16string& Note(std::int64_t megabytes, bool ascii = false)
 {
     static const std::u16string small = DecodedNote(1);
     static const std::u16string large = DecodedNote(100);
-    return megabytes == 1 ? small : large;
+    static const std::u16string largeAscii = DecodedNote(100, true);
+    return ascii ? largeAscii : megabytes == 1 ? small : large;
 }
 
-std::u16string CopyOfNote(std::int64_t megabytes)
+std::u16string CopyOfNote(std::int64_t megabytes, bool ascii = false)
 {
     std::u16string text;
-    text.reserve(Note(megabytes).capacity());
-    text = Note(megabytes);
+    text.reserve(Note(megabytes, ascii).capacity());
+    text = Note(megabytes, ascii);
     return text;
 }
 
-// Taking over a decoded note, as when the field shows a note just opened.
+// Taking over a decoded note, as when the field shows a note just opened: Japanese, or ASCII
+// (second argument 1), whose lines are three times as many for the same size on disk.
 void Adopt(benchmark::State& state)
 {
     Pos units = 0;
@@ -51,7 +58,7 @@ void Adopt(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto buffer = std::make_unique<TextBuffer>();
-        std::u16string text = CopyOfNote(state.range(0));
+        std::u16string text = CopyOfNote(state.range(0), state.range(1) != 0);
         state.ResumeTiming();
         buffer->Adopt(std::move(text));
         state.PauseTiming();
@@ -63,7 +70,7 @@ void Adopt(benchmark::State& state)
     state.counters["units"] = static_cast<double>(units);
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(Adopt)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(Adopt)->Args({1, 0})->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
 
 // Letting go of a note: its text is wiped before it is freed.
 void Release(benchmark::State& state)

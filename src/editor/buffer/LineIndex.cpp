@@ -1,7 +1,12 @@
 #include "LineIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "GapBuffer.h"
 
@@ -20,15 +25,27 @@ struct GapUnits {
     char16_t operator[](std::size_t pos) const { return text.At(pos); }
 };
 
-// Blocks with no unit up to CR are skipped by a test the compiler turns into vector code.
-constexpr std::size_t kBlock = 32;
+// Bit i is set when the unit at block + i is CR or LF. Text is scanned 16 units at a time and
+// only the breaks themselves are looked at one by one: notes of short lines have a break in
+// most blocks.
+constexpr std::size_t kBlock = 16;
 
-bool MayHoldBreak(const char16_t* block)
+std::uint32_t BreakMask(const char16_t* block)
 {
-    unsigned low = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8));
+    const __m128i lowBreaks = _mm_or_si128(_mm_cmpeq_epi16(low, lf), _mm_cmpeq_epi16(low, cr));
+    const __m128i highBreaks = _mm_or_si128(_mm_cmpeq_epi16(high, lf), _mm_cmpeq_epi16(high, cr));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(lowBreaks, highBreaks)));
+#else
+    std::uint32_t mask = 0;
     for (std::size_t i = 0; i < kBlock; ++i)
-        low |= block[i] <= u'\r' ? 1u : 0u;
-    return low != 0;
+        mask |= block[i] == u'\n' || block[i] == u'\r' ? 1u << i : 0u;
+    return mask;
+#endif
 }
 
 // Calls found(start) for each line start after a unit of units but the last, in order. The last
@@ -38,18 +55,18 @@ template <typename Found> void ForEachStartWithin(std::u16string_view units, Fou
     if (units.empty())
         return;
     const std::size_t end = units.size() - 1;
-    auto scan = [&](std::size_t from, std::size_t to) {
-        for (std::size_t pos = from; pos < to; ++pos) {
-            if (units[pos] <= u'\r' && BreakEndsAfter(units, pos, units.size()))
-                found(pos + 1);
-        }
-    };
     std::size_t pos = 0;
     for (; pos + kBlock <= end; pos += kBlock) {
-        if (MayHoldBreak(units.data() + pos))
-            scan(pos, pos + kBlock);
+        for (std::uint32_t mask = BreakMask(units.data() + pos); mask != 0; mask &= mask - 1) {
+            const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(mask));
+            if (BreakEndsAfter(units, at, units.size()))
+                found(at + 1);
+        }
     }
-    scan(pos, end);
+    for (; pos < end; ++pos) {
+        if (BreakEndsAfter(units, pos, units.size()))
+            found(pos + 1);
+    }
 }
 
 std::int64_t Signed(std::size_t n)
