@@ -1,14 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
-#include "crypto/AesGcm.h"
+#include "crypto/CiphertextReading.h"
 #include "crypto/EarlierContainer.h"
-#include "crypto/NoteContainerStream.h"
-#include "crypto/SecureBytes.h"
 
 // Takes the next piece of a decoded text; false stops.
 using TextSink = std::function<bool(std::u16string_view text)>;
@@ -30,9 +27,5 @@ public:
 
 private:
     EarlierContainerStatus m_opened;
-    std::uint64_t m_size;
-    ContainerReader m_read;
-    std::array<std::uint8_t, kGcmNonceSize> m_nonce{};
-    std::array<std::uint8_t, kGcmTagSize> m_tag{};
-    SecureBytes m_key;
+    CiphertextReading m_ciphertext;
 };
