@@ -9,7 +9,8 @@
 // - crypto/SecretUtf8.h      EncodeSecretUtf8: a password or a note's text to UTF-8 straight into
 //                            SecureBytes.
 // - text/LargeBuffer.h       WipeAndRelease: a whole note's file bytes, read or encoded;
-//                            WipeAndClear: a decoded text given up (a failed or abandoned decoding).
+//                            WipeAndClear: a decoded text given up (a failed or abandoned decoding,
+//                            each piece of an earlier note read a piece at a time).
 // - storage/TextFileRead.h   ReadTextFile: the small buffer a text file is read through, wiped
 //                            when the reading ends.
 // - editor/buffer/SecretText.h

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory (maximum resident set size) and wall time of each sorikai-cli command on a large
-# note, made with the tool itself. verify, decrypt and passwd read the note a piece at a time,
-# so their peak should not grow with the note; encrypt and convert hold the text.
+# note, made with the tool itself, and on an earlier-format note of the same text, made with
+# Python's crypto. verify, decrypt, passwd and convert read the note a piece at a time, so their
+# peak should not grow with the note; encrypt holds the text.
 # Usage: bench/cli/cli_memory.sh [BUILD_DIR]   (default: build)
 # Environment: SIZE_MB (2000; a note is at most 2 GiB); WORK_DIR (where the files go, default
 # /tmp/sorikai-cli-memory, removed afterwards unless KEEP=1); CLI (another sorikai-cli to
@@ -15,7 +16,7 @@ size_mb=${SIZE_MB:-2000}
 work=${WORK_DIR:-/tmp/sorikai-cli-memory}
 
 [ -x "$cli" ] || { echo "no $cli: build first" >&2; exit 1; }
-"$root/scripts/install_packages.sh" python3 time
+"$root/scripts/install_packages.sh" python3 python3-cryptography time
 mkdir -p "$work"
 [ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
 text=$work/note.txt
@@ -39,4 +40,12 @@ row "decrypt (to standard output)" "$(measure "$cli" decrypt --password-file "$w
 row "decrypt -o FILE" "$(measure "$cli" decrypt --force --password-file "$work/pw" -o "$work/out.txt" "$work/note.enc")"
 cmp -s "$work/out.txt" "$text" || { echo "FAIL: the decrypted note differs from the text" >&2; exit 1; }
 rm -f "$work/out.txt"
+python3 "$here/make_earlier_note.py" "$work/pw" "$text" "$work/note.srk"
+row "decrypt -o FILE (earlier note)" "$(measure "$cli" decrypt --force --password-file "$work/pw" -o "$work/out.txt" "$work/note.srk")"
+cmp -s "$work/out.txt" "$text" || { echo "FAIL: the decrypted earlier note differs from the text" >&2; exit 1; }
+rm -f "$work/out.txt"
+row "convert (earlier note)" "$(measure "$cli" convert --force --password-file "$work/pw" -o "$work/converted.enc" "$work/note.srk")"
+"$cli" decrypt --password-file "$work/pw" "$work/converted.enc" | cmp -s - "$text" \
+  || { echo "FAIL: the converted note differs from the text" >&2; exit 1; }
+rm -f "$work/note.srk" "$work/converted.enc"
 row "passwd" "$(measure "$cli" passwd --password-file "$work/pw" --new-password-file "$work/pw2" "$work/note.enc")"

@@ -4,7 +4,7 @@
 #include "cli/CliMessages.h"
 #include "cli/ExitCode.h"
 #include "cli/NoteInput.h"
-#include "cli/NoteOpening.h"
+#include "cli/NoteReading.h"
 #include "cli/Password.h"
 #include "cli/TextInput.h"
 #include "crypto/NoteContainer.h"
@@ -69,56 +69,88 @@ int InputAndPassword(const std::string& path, const std::function<bool()>& readI
 }
 
 // Tells why a pass over a note failed; returns the exit status.
-int ComplainOfPass(NotePass pass, const NoteInput& input)
+int ComplainOfPass(const NotePassResult& result, const NoteInput& input)
 {
-    if (pass == NotePass::ReadFailed) {
+    if (result.pass == NotePass::ReadFailed) {
         input.ComplainOfReadFailure();
         return kExitFileError;
     }
-    Complain(msg::kDecryptFailed);
+    Complain(result.failure);
     return kExitBadNote;
 }
 
 // Verifies the whole note without giving out anything; returns the exit status.
-int VerifyNote(const NoteContainerReading& note, const NoteInput& input)
+int VerifyNote(const NoteReading& note, const NoteInput& input)
 {
-    const NotePass pass = note.Pass();
-    return pass == NotePass::Ok ? kExitSuccess : ComplainOfPass(pass, input);
+    const NotePassResult result = note.Pass();
+    return result.pass == NotePass::Ok ? kExitSuccess : ComplainOfPass(result, input);
 }
 
 // Gives the plaintext of a note verified before to sink. A piece is given only while the file
 // is still as it was verified, so that nothing unverified goes out. Returns the exit status; a
 // sink that stops has told why.
-int GiveVerifiedNote(const NoteContainerReading& note, const NoteInput& input, const std::string& path,
-                     const PieceSink& sink)
+int GiveVerifiedNote(const NoteReading& note, const NoteInput& input, const std::string& path, const PieceSink& sink)
 {
     bool changed = false;
-    const NotePass pass = note.Pass([&](std::span<const std::uint8_t> piece) {
+    const NotePassResult result = note.Pass([&](std::span<const std::uint8_t> piece) {
         changed = !input.Unchanged();
         return !changed && sink(piece);
     });
-    if (pass == NotePass::Ok)
+    if (result.pass == NotePass::Ok)
         return kExitSuccess;
     if (changed) {
         Complain((path == "-" ? climsg::kStandardInput : path) + climsg::kChangedWhileRead);
         return kExitFileError;
     }
-    return pass == NotePass::Stopped ? kExitFileError : ComplainOfPass(pass, input);
+    return result.pass == NotePass::Stopped ? kExitFileError : ComplainOfPass(result, input);
 }
 
-// The earlier format is read whole, as the editor reads it; returns the exit status.
-int OpenEarlierInput(NoteInput& input, std::u16string_view password, std::optional<SecureBytes>& text)
+// Encrypts the plaintext of a note verified before under password, a piece at a time, into
+// sink; returns the exit status. The old tag is checked again before the new one is written.
+int ReencryptVerifiedNote(const NoteReading& note, const NoteInput& input, const std::string& path,
+                          std::u16string_view password, const PieceSink& sink)
 {
-    std::vector<std::uint8_t> note; // ciphertext: nothing to wipe
-    if (!input.ReadWhole(note))
-        return kExitFileError;
-    OpenedNote opened = OpenEarlierNote(note, password);
-    if (!opened.text) {
-        Complain(opened.failure);
-        return kExitBadNote;
+    bool writeFailed = false;
+    bool sealFailed = false;
+    NoteContainerWriting sealed(ShippedNoteCryptoParams(), password, [&](std::span<const std::uint8_t> piece) {
+        writeFailed = !sink(piece);
+        return !writeFailed;
+    });
+    int status = GiveVerifiedNote(note, input, path, [&](std::span<const std::uint8_t> piece) {
+        const bool added = sealed.Add(piece);
+        sealFailed = !added && !writeFailed;
+        return added;
+    });
+    if (status == kExitSuccess && !sealed.Finish()) {
+        sealFailed = !writeFailed;
+        status = kExitFileError;
     }
-    text.emplace(std::move(*opened.text));
-    return kExitSuccess;
+    if (sealFailed) {
+        Complain(msg::kEncryptFailed);
+        status = kExitBadNote;
+    }
+    return status;
+}
+
+// Writes what produce gives to the target, which is put in place only when produce succeeds;
+// returns the exit status, produce's own when it failed.
+int WriteProduced(const OutputTarget& target, const std::function<int(const PieceSink&)>& produce,
+                  const FileIdentity* expected = nullptr)
+{
+    int status = kExitSuccess;
+    const bool written = WriteOutputFrom(
+        target,
+        [&](const PieceSink& sink) {
+            status = produce(sink);
+            return status == kExitSuccess;
+        },
+        expected);
+    return written ? kExitSuccess : status == kExitSuccess ? kExitFileError : status;
+}
+
+NoteReading::Format FormatOf(NoteInput& input)
+{
+    return input.IsEarlierNote() ? NoteReading::Format::Earlier : NoteReading::Format::Current;
 }
 
 // The output named with -o, else the command's default; "-" is standard output.
@@ -163,22 +195,11 @@ int RunDecrypt(const CliOptions& options)
         status != kExitSuccess)
         return status;
 
-    if (input.IsEarlierNote()) {
-        std::optional<SecureBytes> text;
-        if (const int status = OpenEarlierInput(input, password.View(), text); status != kExitSuccess)
-            return status;
-        return WriteOutput(target, text->Span()) ? kExitSuccess : kExitFileError;
-    }
     // A first pass verifies the whole note; only then a second one writes it out.
-    const NoteContainerReading note(ShippedNoteCryptoParams(), input.Size(), input.Reader(), password.View());
+    const NoteReading note(FormatOf(input), input, password.View());
     if (const int status = VerifyNote(note, input); status != kExitSuccess)
         return status;
-    int status = kExitSuccess;
-    const bool written = WriteOutputFrom(target, [&](const PieceSink& sink) {
-        status = GiveVerifiedNote(note, input, path, sink);
-        return status == kExitSuccess;
-    });
-    return written ? kExitSuccess : status == kExitSuccess ? kExitFileError : status;
+    return WriteProduced(target, [&](const PieceSink& sink) { return GiveVerifiedNote(note, input, path, sink); });
 }
 
 int RunEncrypt(const CliOptions& options)
@@ -215,7 +236,7 @@ int RunPasswd(const CliOptions& options)
     if (const int status = AskPassword(options.password, climsg::kPromptCurrent, nullptr, current);
         status != kExitSuccess)
         return status;
-    const NoteContainerReading note(ShippedNoteCryptoParams(), input.Size(), input.Reader(), current.View());
+    const NoteReading note(NoteReading::Format::Current, input, current.View());
     if (const int status = VerifyNote(note, input); status != kExitSuccess)
         return status;
     Password replacement;
@@ -226,34 +247,12 @@ int RunPasswd(const CliOptions& options)
         return status;
 
     // The note is decrypted and encrypted anew a piece at a time into the temporary file; the
-    // old tag is checked again before the new note takes the old one's place.
-    int status = kExitSuccess;
-    const auto reencrypt = [&](const PieceSink& sink) {
-        bool writeFailed = false;
-        bool sealFailed = false;
-        NoteContainerWriting sealed(ShippedNoteCryptoParams(), replacement.View(),
-                                    [&](std::span<const std::uint8_t> piece) {
-                                        writeFailed = !sink(piece);
-                                        return !writeFailed;
-                                    });
-        status = GiveVerifiedNote(note, input, path, [&](std::span<const std::uint8_t> piece) {
-            const bool added = sealed.Add(piece);
-            sealFailed = !added && !writeFailed;
-            return added;
-        });
-        if (status == kExitSuccess && !sealed.Finish()) {
-            sealFailed = !writeFailed;
-            status = kExitFileError;
-        }
-        if (sealFailed) {
-            Complain(msg::kEncryptFailed);
-            status = kExitBadNote;
-        }
-        return status == kExitSuccess;
-    };
-    // A save made while the new password was typed is not overwritten.
-    const bool written = WriteOutputFrom(OutputTarget{path}, reencrypt, &input.Identity());
-    return written ? kExitSuccess : status == kExitSuccess ? kExitFileError : status;
+    // old tag is checked again before the new note takes the old one's place. A save made
+    // while the new password was typed is not overwritten.
+    return WriteProduced(
+        OutputTarget{path},
+        [&](const PieceSink& sink) { return ReencryptVerifiedNote(note, input, path, replacement.View(), sink); },
+        &input.Identity());
 }
 
 int RunConvert(const CliOptions& options)
@@ -264,18 +263,18 @@ int RunConvert(const CliOptions& options)
     const OutputTarget target = ChooseOutput(options, defaultPath);
     if (const int status = CheckOutput(target, path, options.force, true); status != kExitSuccess)
         return status;
-    std::vector<std::uint8_t> note;
-    if (!ReadInput(path, msg::kEncryptedOpenFailed, note))
+    NoteInput input;
+    if (!input.Open(path, msg::kEncryptedOpenFailed))
         return kExitFileError;
     Password password;
     if (const int status = AskPassword(options.password, climsg::kPrompt, nullptr, password); status != kExitSuccess)
         return status;
-    const OpenedNote opened = OpenEarlierNote(note, password.View());
-    if (!opened.text) {
-        Complain(opened.failure);
-        return kExitBadNote;
-    }
-    return Encrypted(target, opened.text->Span(), password.View());
+    // Verified whole first; then read again, a piece at a time, into the new note.
+    const NoteReading note(NoteReading::Format::Earlier, input, password.View());
+    if (const int status = VerifyNote(note, input); status != kExitSuccess)
+        return status;
+    return WriteProduced(
+        target, [&](const PieceSink& sink) { return ReencryptVerifiedNote(note, input, path, password.View(), sink); });
 }
 
 int RunVerify(const CliOptions& options)
@@ -288,20 +287,12 @@ int RunVerify(const CliOptions& options)
         // Each line says why; only a file that cannot be read is told of on standard error too.
         NoteInput input;
         const char* failure = msg::kEncryptedOpenFailed;
-        std::vector<std::uint8_t> earlier; // ciphertext: nothing to wipe
         if (input.Open(path, msg::kEncryptedOpenFailed)) {
-            if (input.IsEarlierNote()) {
-                if (input.ReadWhole(earlier))
-                    failure = OpenEarlierNote(earlier, password.View()).failure;
-            } else {
-                const NoteContainerReading note(ShippedNoteCryptoParams(), input.Size(), input.Reader(),
-                                                password.View());
-                const NotePass pass = note.Pass();
-                if (pass == NotePass::ReadFailed)
-                    input.ComplainOfReadFailure();
-                else
-                    failure = pass == NotePass::Ok ? nullptr : msg::kDecryptFailed;
-            }
+            const NotePassResult result = NoteReading(FormatOf(input), input, password.View()).Pass();
+            if (result.pass == NotePass::ReadFailed)
+                input.ComplainOfReadFailure();
+            else
+                failure = result.pass == NotePass::Ok ? nullptr : result.failure;
         }
         if (failure == msg::kEncryptedOpenFailed)
             exitCode = kExitFileError;

@@ -2,7 +2,6 @@
 
 #include "cli/CliIo.h"
 #include "filekinds/FileKinds.h"
-#include "text/LargeBuffer.h"
 
 #include <algorithm>
 #include <array>
@@ -46,7 +45,7 @@ bool NoteInput::Open(const std::string& path, const char* openFailed)
 
 bool NoteInput::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into)
 {
-    if (offset > m_size || into.size() > m_size - offset || (m_isHeld && m_held.size() != m_size)) {
+    if (offset > m_size || into.size() > m_size - offset) {
         m_readFailure = {ReadFailure::EndedEarly, 0};
         return false;
     }
@@ -85,19 +84,6 @@ bool NoteInput::IsEarlierNote()
     if (!ReadAt(0, std::span(start).first(length)))
         return false;
     return filekinds::IsEarlierNote(m_path, std::span(start).first(length));
-}
-
-bool NoteInput::ReadWhole(std::vector<std::uint8_t>& bytes)
-{
-    if (m_isHeld) {
-        bytes.swap(m_held);
-        return true;
-    }
-    SizeLargeBuffer(bytes, static_cast<std::size_t>(m_size));
-    if (ReadAt(0, bytes))
-        return true;
-    ComplainOfReadFailure();
-    return false;
 }
 
 bool NoteInput::Unchanged() const

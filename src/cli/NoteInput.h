@@ -20,9 +20,6 @@ public:
     std::uint64_t Size() const { return m_size; }
     // Whether the note is in the earlier format, by its name and its first bytes.
     bool IsEarlierNote();
-    // Gives the whole note away, for the earlier format, which is read whole; false after
-    // telling why.
-    bool ReadWhole(std::vector<std::uint8_t>& bytes);
     // Reads from the note; after a failure, ComplainOfReadFailure tells why.
     ContainerReader Reader();
     void ComplainOfReadFailure() const;

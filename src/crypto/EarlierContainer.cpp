@@ -1,37 +1,9 @@
 #include "crypto/EarlierContainer.h"
 
 #include <algorithm>
-#include <array>
-#include <optional>
 
-#include "crypto/AesGcm.h"
-#include "crypto/KeyDerivation.h"
-#include "crypto/Pbkdf2.h"
-#include "crypto/SecretUtf8.h"
-#include "crypto/SecureBytes.h"
-#include "text/Utf8Decoding.h"
-
-namespace {
-
-constexpr std::array<std::uint8_t, 4> kMagic{'S', 'R', 'K', '1'};
-constexpr std::size_t kSaltOffset = kMagic.size();
-constexpr std::size_t kNonceOffset = kSaltOffset + kSaltSize;
-constexpr std::size_t kTagOffset = kNonceOffset + kGcmNonceSize;
-static_assert(kTagOffset + kGcmTagSize == kEarlierContainerMinimumSize);
-
-EarlierContainerStatus ToEarlierStatus(AesGcmStatus status)
-{
-    switch (status) {
-    case AesGcmStatus::Ok: return EarlierContainerStatus::Ok;
-    case AesGcmStatus::InitFailed: return EarlierContainerStatus::CipherInitFailed;
-    case AesGcmStatus::ModeFailed: return EarlierContainerStatus::CipherModeFailed;
-    case AesGcmStatus::KeyFailed: return EarlierContainerStatus::CipherKeyFailed;
-    case AesGcmStatus::CipherFailed: return EarlierContainerStatus::DecryptionFailed;
-    }
-    return EarlierContainerStatus::DecryptionFailed;
-}
-
-} // namespace
+#include "crypto/EarlierContainerStream.h"
+#include "text/LargeBuffer.h"
 
 EarlierContainerStatus DecryptEarlierContainer(std::span<const std::uint8_t> file, std::u16string_view password,
                                                std::u16string& text)
@@ -42,35 +14,24 @@ EarlierContainerStatus DecryptEarlierContainer(std::span<const std::uint8_t> fil
 EarlierContainerStatus DecryptEarlierContainerWith(std::uint32_t iterations, std::span<const std::uint8_t> file,
                                                    std::u16string_view password, std::u16string& text)
 {
-    if (file.size() < kEarlierContainerMinimumSize)
-        return EarlierContainerStatus::TooShort;
-    if (!std::equal(kMagic.begin(), kMagic.end(), file.begin()))
-        return EarlierContainerStatus::BadMagic;
-    const auto salt = file.subspan<kSaltOffset, kSaltSize>();
-    const auto nonce = file.subspan<kNonceOffset, kGcmNonceSize>();
-    const auto tag = file.subspan<kTagOffset, kGcmTagSize>();
-    const auto ciphertext = file.subspan(kEarlierContainerMinimumSize);
-
-    SecureBytes key(kKeySize);
-    {
-        const std::optional<SecureBytes> passwordBytes = EncodeSecretUtf8(password);
-        if (!passwordBytes)
-            return EarlierContainerStatus::PasswordNotConvertible;
-        HmacSha256 prf;
-        if (!prf.SetKey(passwordBytes->Span()))
-            return EarlierContainerStatus::HashProviderFailed;
-        if (!DerivePbkdf2HmacSha256(prf, salt, iterations, key.Fixed<kKeySize>()))
-            return EarlierContainerStatus::KeyDerivationFailed;
-    }
-
-    SecureBytes plaintext(ciphertext.size());
-    const AesGcmStatus cipherStatus = DecryptAes256Gcm(key.Fixed<kKeySize>(), nonce, ciphertext, tag, plaintext.Span());
-    if (cipherStatus != AesGcmStatus::Ok)
-        return ToEarlierStatus(cipherStatus);
-
+    const auto read = [file](std::uint64_t offset, std::span<std::uint8_t> into) {
+        if (offset > file.size() || into.size() > file.size() - offset)
+            return false;
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
+        return true;
+    };
+    const EarlierContainerReading reading(iterations, file.size(), read, password);
+    // A text has no more units than its UTF-8 has bytes: the pieces are appended in place.
     std::u16string decoded;
-    if (!DecodeUtf8Lenient(plaintext.Span(), decoded) || decoded.empty())
-        return EarlierContainerStatus::PlaintextUnreadable;
+    ReserveLargeText(decoded, file.size());
+    const EarlierContainerStatus status = reading.Pass([&](std::u16string_view piece) {
+        decoded.append(piece);
+        return true;
+    });
+    if (status != EarlierContainerStatus::Ok) {
+        WipeAndClear(decoded);
+        return status;
+    }
     text.swap(decoded);
     return EarlierContainerStatus::Ok;
 }

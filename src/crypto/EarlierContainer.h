@@ -23,11 +23,14 @@ enum class EarlierContainerStatus {
     CipherKeyFailed,
     DecryptionFailed,
     PlaintextUnreadable,
+    // Only where the container is read in pieces (EarlierContainerReading):
+    ReadFailed, // the reader failed
+    Stopped,    // the sink stopped the pass
 };
 
-// Decrypts a whole earlier container. The plaintext is decoded leniently (U+FFFD
-// for ill-formed UTF-8); an empty plaintext is unreadable. text is written only
-// on Ok.
+// Decrypts a whole earlier container, through EarlierContainerReading. The plaintext is
+// decoded leniently (U+FFFD for ill-formed UTF-8); an empty plaintext is unreadable. text is
+// written only on Ok.
 EarlierContainerStatus DecryptEarlierContainer(std::span<const std::uint8_t> file, std::u16string_view password,
                                                std::u16string& text);
 

@@ -1,11 +1,9 @@
 #include "crypto/NoteContainerStream.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "crypto/KeyDerivation.h"
-#include "text/Pieces.h"
 #include "text/Utf8Validation.h"
 
 namespace {
@@ -33,16 +31,20 @@ std::size_t WholeCharacters(std::span<const std::uint8_t> piece)
 
 NoteContainerReading::NoteContainerReading(const NoteCryptoParams& params, std::uint64_t size, ContainerReader read,
                                            std::u16string_view password)
-    : m_opened(NotePass::BadNote), m_size(size), m_read(std::move(read)), m_key(kKeySize)
+    : m_opened(NotePass::BadNote)
 {
     if (size < kNoteContainerOverhead || size > kNoteContainerMaxSize)
         return;
+    m_ciphertext.read = std::move(read);
+    m_ciphertext.offset = kCiphertextOffset;
+    m_ciphertext.length = size - kNoteContainerOverhead;
     std::array<std::uint8_t, kSaltSize> salt{};
-    if (!m_read(kSaltOffset, salt) || !m_read(kNonceOffset, m_nonce) || !m_read(size - kGcmTagSize, m_tag)) {
+    if (!m_ciphertext.read(kSaltOffset, salt) || !m_ciphertext.read(kNonceOffset, m_ciphertext.nonce)
+        || !m_ciphertext.read(size - kGcmTagSize, m_ciphertext.tag)) {
         m_opened = NotePass::ReadFailed;
         return;
     }
-    if (DerivePasswordKey(password, salt, params.iterations, m_key.Fixed<kKeySize>()))
+    if (DerivePasswordKey(password, salt, params.iterations, m_ciphertext.key.Fixed<kKeySize>()))
         m_opened = NotePass::Ok;
 }
 
@@ -50,35 +52,23 @@ NotePass NoteContainerReading::Pass(const PieceSink& sink) const
 {
     if (m_opened != NotePass::Ok)
         return m_opened;
-    AesGcmPieces decryption(AesGcmPieces::Direction::Decrypt, m_key.Span().first<kKeySize>(), m_nonce);
-    SecureBytes piece(kPieceSize);
-    const std::uint64_t length = m_size - kNoteContainerOverhead;
-    std::uint64_t done = 0;
-    NotePass failure = NotePass::BadNote;
-    const auto fill = [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {
-        if (!m_read(kCiphertextOffset + done, room)) {
-            failure = NotePass::ReadFailed;
-            return std::nullopt;
-        }
-        done += room.size();
-        if (!decryption.Update(room, room))
-            return std::nullopt;
-        return room.size();
-    };
-    const auto take = [&](std::span<const std::uint8_t> plaintext, bool last, std::size_t& used) {
-        used = last ? plaintext.size() : WholeCharacters(plaintext);
-        const std::span<const std::uint8_t> whole = plaintext.first(used);
-        if (!IsWellFormedUtf8(whole))
-            return false;
-        if (sink && !sink(whole)) {
-            failure = NotePass::Stopped;
-            return false;
-        }
-        return true;
-    };
-    if (FeedPieces(piece.Span(), length, fill, take) != PieceFeed::Done)
-        return failure;
-    return decryption.FinishDecryption(m_tag) == AesGcmStatus::Ok ? NotePass::Ok : NotePass::BadNote;
+    bool stopped = false;
+    const CiphertextPass pass = m_ciphertext.Pass(
+        [&](std::span<const std::uint8_t> plaintext, bool last, std::size_t& used) {
+            used = last ? plaintext.size() : WholeCharacters(plaintext);
+            const std::span<const std::uint8_t> whole = plaintext.first(used);
+            if (!IsWellFormedUtf8(whole))
+                return false;
+            stopped = sink && !sink(whole);
+            return !stopped;
+        });
+    switch (pass.end) {
+    case CiphertextPass::End::Verified: return NotePass::Ok;
+    case CiphertextPass::End::ReadFailed: return NotePass::ReadFailed;
+    case CiphertextPass::End::Stopped: return stopped ? NotePass::Stopped : NotePass::BadNote;
+    case CiphertextPass::End::CipherFailed: break;
+    }
+    return NotePass::BadNote;
 }
 
 NoteContainerWriting::NoteContainerWriting(const NoteCryptoParams& params, std::u16string_view password, PieceSink sink)

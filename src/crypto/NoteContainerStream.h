@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "crypto/AesGcm.h"
+#include "crypto/CiphertextReading.h"
 #include "crypto/NoteContainer.h"
 #include "crypto/SecureBytes.h"
 
@@ -15,8 +16,6 @@
 // note of any size passes through a few small buffers. The container is the one of
 // EncryptNote and DecryptNote.
 
-// Fills into with the container's bytes from offset on; false when they cannot be had.
-using ContainerReader = std::function<bool(std::uint64_t offset, std::span<std::uint8_t> into)>;
 // Takes the next piece of plaintext, or of container; false stops.
 using PieceSink = std::function<bool(std::span<const std::uint8_t> piece)>;
 
@@ -42,11 +41,7 @@ public:
 
 private:
     NotePass m_opened;
-    std::uint64_t m_size;
-    ContainerReader m_read;
-    std::array<std::uint8_t, kGcmNonceSize> m_nonce{};
-    std::array<std::uint8_t, kGcmTagSize> m_tag{};
-    SecureBytes m_key;
+    CiphertextReading m_ciphertext;
 };
 
 // Writes a new container to sink as its plaintext comes: salt and nonce at once, then the

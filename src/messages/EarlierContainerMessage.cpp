@@ -14,6 +14,9 @@ const char* EarlierContainerMessage(EarlierContainerStatus status)
     case EarlierContainerStatus::CipherModeFailed: return msg::kEarlierCipherMode;
     case EarlierContainerStatus::CipherKeyFailed: return msg::kEarlierCipherKey;
     case EarlierContainerStatus::DecryptionFailed: return msg::kEarlierDecryptFailed;
+    // The reader and the sink are the caller's, which tells why they failed.
+    case EarlierContainerStatus::ReadFailed:
+    case EarlierContainerStatus::Stopped:
     case EarlierContainerStatus::PlaintextUnreadable:
     case EarlierContainerStatus::Ok: break;
     }

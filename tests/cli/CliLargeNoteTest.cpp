@@ -2,7 +2,11 @@
 // that show only after most of the plaintext was decrypted.
 #include "CliTesting.h"
 
+#include "ContainerSealing.h"
+#include "crypto/EarlierContainer.h"
 #include "crypto/NoteContainer.h"
+#include "messages/NoteMessages.h"
+#include "text/Utf8Decoding.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +97,47 @@ TEST(CliLargeNotes, AFaultAtTheEndWritesNothing)
             1);
         EXPECT_TRUE(ReadFile(note) == c.note);
     }
+}
+
+std::string SealedEarlier(const std::string& plaintext)
+{
+    const std::vector<std::uint8_t> file = SealEarlierBytes(Bytes(plaintext), Bytes(kPassword), kEarlierKeyIterations);
+    return {file.begin(), file.end()};
+}
+
+// An earlier note is read in pieces too: its ill-formed bytes, wherever the pieces end, read as
+// the editor reads them, and what it writes is the UTF-8 of that text.
+TEST(CliLargeNotes, EarlierNotesAreDecryptedAndConvertedWholeOrNotAtAll)
+{
+    const std::string plaintext = LargeText().substr(0, 65535) + "\xE6\x97" + LargeText() + "\xFF\xF0\x9F\x98";
+    std::u16string lenient;
+    ASSERT_TRUE(DecodeUtf8Lenient(Bytes(plaintext), lenient));
+    CliFolder folder;
+    const std::string note = folder / "old.srk";
+    WriteFile(note, SealedEarlier(plaintext));
+
+    const CliRun decrypt = RunCli({"decrypt", "--password-file", folder.passwordFile, note});
+    EXPECT_EQ(decrypt.exitCode, 0) << decrypt.err;
+    EXPECT_TRUE(decrypt.out == Utf8(lenient));
+    EXPECT_EQ(RunCli({"verify", "--password-file", folder.passwordFile, note}).out, note + ": OK\n");
+    const CliRun convert = RunCli({"convert", "--password-file", folder.passwordFile, note});
+    ASSERT_EQ(convert.exitCode, 0) << convert.err;
+    std::u16string converted;
+    ASSERT_TRUE(DecryptNote(Bytes(ReadFile(folder / "old.enc")), kPassword16, converted));
+    EXPECT_TRUE(converted == lenient);
+
+    // A damaged tag is found before anything is written; the earlier format's own message says so.
+    std::string damaged = ReadFile(note);
+    damaged[40] = static_cast<char>(damaged[40] ^ 1);
+    WriteFile(note, damaged);
+    const CliRun refused = RunCli({"decrypt", "--password-file", folder.passwordFile, note});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out.size(), 0u);
+    EXPECT_EQ(refused.err, std::string("sorikai-cli: ") + msg::kEarlierDecryptFailed + "\n");
+    const std::string before = ReadFile(folder / "old.enc");
+    EXPECT_EQ(RunCli({"convert", "--force", "--password-file", folder.passwordFile, note}).exitCode, 1);
+    EXPECT_TRUE(ReadFile(folder / "old.enc") == before);
+    EXPECT_EQ(RunCli({"verify", "--password-file", folder.passwordFile, note}).exitCode, 1);
 }
 
 } // namespace

@@ -16,17 +16,6 @@ NoteCryptoParams FastParams()
     return {1, DrawSystemRandomBytes};
 }
 
-// Reads a container held in memory, as a file is read, a piece at a time.
-ContainerReader ReaderOf(const std::vector<std::uint8_t>& container)
-{
-    return [&container](std::uint64_t offset, std::span<std::uint8_t> into) {
-        if (offset > container.size() || into.size() > container.size() - offset)
-            return false;
-        std::copy_n(container.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
-        return true;
-    };
-}
-
 PieceSink Collect(std::vector<std::uint8_t>& bytes)
 {
     return [&bytes](std::span<const std::uint8_t> piece) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cli/NoteInput.h"
+#include "crypto/EarlierContainerStream.h"
+#include "crypto/NoteContainerStream.h"
+
+#include <optional>
+#include <string_view>
+
+// How a pass over a note ended, and for a bad note the message that says why.
+struct NotePassResult {
+    NotePass pass;
+    const char* failure = nullptr;
+};
+
+// A note of either format read where it lies, a piece at a time. Its plaintext is UTF-8: an
+// earlier note's text is decoded leniently, as the editor opens it, and given in UTF-8 again
+// (U+FFFD for each ill-formed part), as the editor would save it.
+class NoteReading {
+public:
+    enum class Format { Current, Earlier };
+    // Reads what comes before the ciphertext and derives the key.
+    NoteReading(Format format, NoteInput& input, std::u16string_view password);
+
+    // One pass as NoteContainerReading::Pass makes it, for either format.
+    NotePassResult Pass(const PieceSink& sink = nullptr) const;
+
+private:
+    std::optional<NoteContainerReading> m_current;
+    std::optional<EarlierContainerReading> m_earlier;
+};

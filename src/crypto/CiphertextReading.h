@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "crypto/AesGcm.h"
+#include "crypto/KeyDerivation.h"
+#include "crypto/SecureBytes.h"
+
+// Fills into with the container's bytes from offset on; false when they cannot be had.
+using ContainerReader = std::function<bool(std::uint64_t offset, std::span<std::uint8_t> into)>;
+
+// Takes plaintext as FeedPieces hands it (text/Pieces.h): sets used, returns false to stop.
+using PlaintextTake = std::function<bool(std::span<const std::uint8_t> plaintext, bool last, std::size_t& used)>;
+
+// How a pass over a ciphertext ended; cipher names the cipher's step that failed.
+struct CiphertextPass {
+    enum class End { Verified, ReadFailed, Stopped, CipherFailed } end;
+    AesGcmStatus cipher = AesGcmStatus::Ok;
+};
+
+// A container's ciphertext where it lies, with what decrypts it, read anew by each pass.
+struct CiphertextReading {
+    ContainerReader read;
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    std::array<std::uint8_t, kGcmNonceSize> nonce{};
+    std::array<std::uint8_t, kGcmTagSize> tag{};
+    SecureBytes key{kKeySize};
+
+    // Reads and decrypts the ciphertext a piece at a time in one small locked buffer, hands
+    // each piece's plaintext to take, then checks the tag. The plaintext is not authenticated
+    // until the pass ends Verified.
+    CiphertextPass Pass(const PlaintextTake& take) const;
+};

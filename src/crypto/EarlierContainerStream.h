@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "crypto/CiphertextReading.h"
+#include "crypto/EarlierContainer.h"
+
+// Takes the next piece of a decoded text; false stops.
+using TextSink = std::function<bool(std::u16string_view text)>;
+
+// An earlier container read a piece at a time from where it lies, as NoteContainerReading
+// reads a current one, so that its text passes through a few small buffers at any size.
+class EarlierContainerReading {
+public:
+    // Reads the magic, salt, nonce and tag of a container of size bytes and derives its key.
+    EarlierContainerReading(std::uint32_t iterations, std::uint64_t size, ContainerReader read,
+                            std::u16string_view password);
+
+    // One pass over the ciphertext, its plaintext decoded leniently: no piece ends inside a
+    // character, so the pieces given to sink join to the text a decoder of the whole gives. Ok
+    // only when the tag verifies and the text is not empty. That text is not authenticated
+    // until the pass ends Ok, so a caller that must not give out unverified text makes a pass
+    // without a sink first. Every pass checks the tag anew.
+    EarlierContainerStatus Pass(const TextSink& sink = nullptr) const;
+
+private:
+    EarlierContainerStatus m_opened;
+    CiphertextReading m_ciphertext;
+};
