@@ -53,18 +53,8 @@ bool NoteInput::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into)
         std::copy_n(m_held.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
         return true;
     }
-    for (std::size_t done = 0; done < into.size();) {
-        const ssize_t n = ::pread(m_fd, into.data() + done, into.size() - done,
-                                  static_cast<off_t>(m_start + offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            m_readFailure = n < 0 ? ReadResult{ReadFailure::ReadError, errno} : ReadResult{ReadFailure::EndedEarly, 0};
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    m_readFailure = ReadFullyAt(m_fd, m_start + offset, into);
+    return m_readFailure.Ok();
 }
 
 ContainerReader NoteInput::Reader()

@@ -6,11 +6,11 @@
 
 #include "crypto/AesGcm.h"
 #include "crypto/KeyDerivation.h"
+#include "crypto/NoteContainerStream.h"
 #include "crypto/NoteKeyCheck.h"
 #include "crypto/SecureBytes.h"
 #include "text/LargeBuffer.h"
 #include "text/Pieces.h"
-#include "text/Utf8Decoding.h"
 #include "text/Utf8Encoding.h"
 #include "text/Utf8Validation.h"
 
@@ -96,40 +96,15 @@ std::optional<ContainerParts> SplitContainer(std::span<const std::uint8_t> conta
                           container.last<kGcmTagSize>()};
 }
 
-// Decrypts and decodes strictly in pieces through one small locked buffer, so that the whole
-// plaintext is never held beside the text. The text is given out only once the tag is verified.
-bool OpenNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> container, std::u16string_view password,
-                  std::u16string& decoded, NoteKeyCheck* check)
+// Reads a container held in memory, for the pass that opens it where it lies.
+ContainerReader ReaderOfBytes(std::span<const std::uint8_t> container)
 {
-    const std::optional<ContainerParts> parts = SplitContainer(container);
-    if (!parts)
-        return false;
-    SecureBytes key(kKeySize);
-    if (!DerivePasswordKey(password, parts->salt, params.iterations, key.Fixed<kKeySize>()))
-        return false;
-    AesGcmPieces decryption(AesGcmPieces::Direction::Decrypt, key.Fixed<kKeySize>(), parts->nonce);
-    SecureBytes piece(SecureBytes::kLockedSizeLimit);
-    ReserveLargeText(decoded, parts->ciphertext.size());
-    std::size_t done = 0;
-    const auto fill = [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {
-        if (!decryption.Update(parts->ciphertext.subspan(done, room.size()), room))
-            return std::nullopt;
-        done += room.size();
-        return room.size();
-    };
-    const auto take = [&](std::span<const std::uint8_t> bytes, bool last, std::size_t& used) {
-        const std::optional<std::size_t> taken = AppendUtf8Piece(bytes, last, Utf8Rule::Strict, decoded);
-        used = taken.value_or(0);
-        return taken.has_value();
-    };
-    if (FeedPieces(piece.Span(), parts->ciphertext.size(), fill, take) == PieceFeed::Done
-        && decryption.FinishDecryption(parts->tag) == AesGcmStatus::Ok) {
-        if (check)
-            *check = NoteKeyCheck::FromKey(parts->salt, key.Fixed<kKeySize>(), params.iterations);
+    return [container](std::uint64_t offset, std::span<std::uint8_t> into) {
+        if (offset > container.size() || into.size() > container.size() - offset)
+            return false;
+        std::memcpy(into.data(), container.data() + offset, into.size());
         return true;
-    }
-    WipeAndClear(decoded);
-    return false;
+    };
 }
 
 // Decrypts beside the text's UTF-8, window by window in small locked buffers, and compares.
@@ -218,10 +193,6 @@ bool EncryptNoteWith(const NoteCryptoParams& params, std::u16string_view text, s
 bool DecryptNoteWith(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
                      std::u16string_view password, std::u16string& text, NoteKeyCheck* check)
 {
-    std::u16string decoded;
-    if (!OpenNoteText(params, container, password, decoded, check))
-        return false;
-    text.swap(decoded);
-    WipeAndClear(decoded);
-    return true;
+    const NoteContainerReading note(params, container.size(), ReaderOfBytes(container), password);
+    return note.DecodeInto(text, check) == NotePass::Ok;
 }

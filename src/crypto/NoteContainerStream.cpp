@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "crypto/KeyDerivation.h"
+#include "text/LargeBuffer.h"
+#include "text/Utf8Decoding.h"
 #include "text/Utf8Validation.h"
 
 namespace {
@@ -38,13 +40,13 @@ NoteContainerReading::NoteContainerReading(const NoteCryptoParams& params, std::
     m_ciphertext.read = std::move(read);
     m_ciphertext.offset = kCiphertextOffset;
     m_ciphertext.length = size - kNoteContainerOverhead;
-    std::array<std::uint8_t, kSaltSize> salt{};
-    if (!m_ciphertext.read(kSaltOffset, salt) || !m_ciphertext.read(kNonceOffset, m_ciphertext.nonce)
+    m_iterations = params.iterations;
+    if (!m_ciphertext.read(kSaltOffset, m_salt) || !m_ciphertext.read(kNonceOffset, m_ciphertext.nonce)
         || !m_ciphertext.read(size - kGcmTagSize, m_ciphertext.tag)) {
         m_opened = NotePass::ReadFailed;
         return;
     }
-    if (DerivePasswordKey(password, salt, params.iterations, m_ciphertext.key.Fixed<kKeySize>()))
+    if (DerivePasswordKey(password, m_salt, params.iterations, m_ciphertext.key.Fixed<kKeySize>()))
         m_opened = NotePass::Ok;
 }
 
@@ -69,6 +71,29 @@ NotePass NoteContainerReading::Pass(const PieceSink& sink) const
     case CiphertextPass::End::CipherFailed: break;
     }
     return NotePass::BadNote;
+}
+
+NotePass NoteContainerReading::DecodeInto(std::u16string& text, NoteKeyCheck* check) const
+{
+    if (m_opened != NotePass::Ok)
+        return m_opened;
+    std::u16string decoded;
+    ReserveLargeText(decoded, static_cast<std::size_t>(m_ciphertext.length));
+    const CiphertextPass pass = m_ciphertext.Pass(
+        [&](std::span<const std::uint8_t> plaintext, bool last, std::size_t& used) {
+            const std::optional<std::size_t> taken = AppendUtf8Piece(plaintext, last, Utf8Rule::Strict, decoded);
+            used = taken.value_or(0);
+            return taken.has_value();
+        });
+    if (pass.end != CiphertextPass::End::Verified) {
+        WipeAndClear(decoded);
+        return pass.end == CiphertextPass::End::ReadFailed ? NotePass::ReadFailed : NotePass::BadNote;
+    }
+    text.swap(decoded);
+    WipeAndClear(decoded);
+    if (check)
+        *check = NoteKeyCheck::FromKey(m_salt, m_ciphertext.key.Span().first<kKeySize>(), m_iterations);
+    return NotePass::Ok;
 }
 
 NoteContainerWriting::NoteContainerWriting(const NoteCryptoParams& params, std::u16string_view password, PieceSink sink)

@@ -10,6 +10,7 @@
 #include "crypto/AesGcm.h"
 #include "crypto/CiphertextReading.h"
 #include "crypto/NoteContainer.h"
+#include "crypto/NoteKeyCheck.h"
 #include "crypto/SecureBytes.h"
 
 // A note container read or written a piece at a time, from and to where it lies, so that a
@@ -39,9 +40,16 @@ public:
     // pass checks the tag anew: a container changed between passes fails the later one.
     NotePass Pass(const PieceSink& sink = nullptr) const;
 
+    // One pass that decodes the plaintext strictly into text, as it comes: no copy of it is
+    // made. text is replaced only when the pass ends Ok, and so is check, when given, with the
+    // check of the note's key; otherwise what was decoded is wiped.
+    NotePass DecodeInto(std::u16string& text, NoteKeyCheck* check = nullptr) const;
+
 private:
     NotePass m_opened;
     CiphertextReading m_ciphertext;
+    std::array<std::uint8_t, kSaltSize> m_salt{};
+    std::uint32_t m_iterations = 0;
 };
 
 // Writes a new container to sink as its plaintext comes: salt and nonce at once, then the

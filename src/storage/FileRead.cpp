@@ -122,6 +122,39 @@ ReadResult FileForReading::ReadInPieces(std::span<std::uint8_t> buffer,
     return result;
 }
 
+ReadResult FileForReading::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const
+{
+    if (const ReadResult read = ReadFullyAt(m_fd.Get(), offset, into); !read.Ok())
+        return read;
+    return CheckStillAsOpened(m_fd.Get(), m_identity);
+}
+
+ReadResult FileForReading::TakeStateAgain()
+{
+    struct stat info {};
+    if (::fstat(m_fd.Get(), &info) != 0)
+        return {ReadFailure::ReadError, errno};
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileLength)
+        return {ReadFailure::TooLarge, EFBIG};
+    m_identity = FileIdentity::Of(info);
+    return {};
+}
+
+ReadResult ReadFullyAt(int fd, std::uint64_t offset, std::span<std::uint8_t> into)
+{
+    for (std::size_t done = 0; done < into.size();) {
+        const ssize_t n = ::pread(fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {ReadFailure::ReadError, errno};
+        if (n == 0)
+            return {ReadFailure::EndedEarly, 0};
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
 std::optional<FileIdentity> IdentityOfFile(const std::string& path)
 {
     struct stat info {};

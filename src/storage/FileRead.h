@@ -56,10 +56,21 @@ public:
     ReadResult ReadInPieces(std::span<std::uint8_t> buffer, const std::function<void(std::size_t size)>& sized,
                             const PieceTaker& take) const;
 
+    // Fills into with the file's bytes from offset on; fails with Changed when the file is no
+    // longer in the state it was opened in.
+    ReadResult ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
+
+    // Takes the file as it is now as the state later reads are checked against: for a file
+    // held open while the user is asked something, which another program may write meanwhile.
+    ReadResult TakeStateAgain();
+
 private:
     UniqueFd m_fd;
     FileIdentity m_identity;
 };
+
+// Fills into with the bytes of fd from offset on: EndedEarly when the file ends first.
+ReadResult ReadFullyAt(int fd, std::uint64_t offset, std::span<std::uint8_t> into);
 
 // The identity and state of the file that path leads to now; nothing when there is none.
 std::optional<FileIdentity> IdentityOfFile(const std::string& path);

@@ -1,5 +1,7 @@
 #include "ui/DocumentFiles.h"
 
+#include "crypto/NoteContainerStream.h"
+#include "messages/NoteMessages.h"
 #include "storage/AtomicSave.h"
 #include "storage/FileRead.h"
 #include "storage/TextFileRead.h"
@@ -39,6 +41,35 @@ std::optional<FileMessage> ReadTextDocument(const QString& path, const char* ope
     if (!result.read.Ok())
         return ReadFailureMessage(ShownPath(path), result.read, openFailed);
     return std::nullopt;
+}
+
+std::optional<FileMessage> EncryptedDocumentFile::Open(const QString& path, const char* openFailed)
+{
+    m_path = path;
+    m_openFailed = openFailed;
+    if (const ReadResult opened = m_file.Open(LocalPath(path)); !opened.Ok())
+        return ReadFailureMessage(ShownPath(path), opened, openFailed);
+    return std::nullopt;
+}
+
+std::optional<FileMessage> EncryptedDocumentFile::Decrypt(std::u16string_view password, std::u16string& text,
+                                                          NoteKeyCheck& check)
+{
+    ReadResult read = m_file.TakeStateAgain();
+    if (read.Ok()) {
+        const auto reader = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+            read = m_file.ReadAt(offset, into);
+            return read.Ok();
+        };
+        const NoteContainerReading note(ShippedNoteCryptoParams(), static_cast<std::uint64_t>(Identity().size), reader,
+                                        password);
+        const NotePass pass = note.DecodeInto(text, &check);
+        if (pass == NotePass::Ok)
+            return std::nullopt;
+        if (pass != NotePass::ReadFailed)
+            return FileMessage{msg::kDecryptFailed};
+    }
+    return ReadFailureMessage(ShownPath(m_path), read, m_openFailed);
 }
 
 std::optional<FileIdentity> IdentityOfDocumentFile(const QString& path)

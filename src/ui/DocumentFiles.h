@@ -1,13 +1,16 @@
 #pragma once
 
 #include "messages/FileMessages.h"
+#include "crypto/NoteKeyCheck.h"
 #include "storage/FileIdentity.h"
+#include "storage/FileRead.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The file layer's results for the editor's documents, as what the user is to be told; the
@@ -25,6 +28,25 @@ std::optional<FileMessage> ReadDocumentFile(const QString& path, const char* ope
 // character from them; text is then empty.
 std::optional<FileMessage> ReadTextDocument(const QString& path, const char* openFailed, std::u16string& text,
                                             bool& bUnreadable, FileIdentity* identity = nullptr);
+
+// An encrypted document's file, held open from before its password is asked until its note is
+// decrypted from where it lies: the file is never read whole into memory.
+class EncryptedDocumentFile {
+public:
+    // Nothing when it opened; else the message, as ReadDocumentFile's with openFailed.
+    std::optional<FileMessage> Open(const QString& path, const char* openFailed);
+    // Decrypts the note into text and gives the check of its key. The file is read as it is
+    // now: another program may have written it while the password was asked. Nothing when it
+    // opened; else the message, a read failure naming the file or that decryption failed.
+    std::optional<FileMessage> Decrypt(std::u16string_view password, std::u16string& text, NoteKeyCheck& check);
+    // The file as it was decrypted.
+    const FileIdentity& Identity() const { return m_file.Identity(); }
+
+private:
+    QString m_path;
+    const char* m_openFailed = nullptr;
+    FileForReading m_file;
+};
 
 // The identity and state of the file at path now; nothing when there is none.
 std::optional<FileIdentity> IdentityOfDocumentFile(const QString& path);

@@ -73,18 +73,19 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
 
     const bool bEncrypted = filekinds::OpenReadsEncryptedNote(Utf16View(path));
     if (bEncrypted) {
-        std::vector<std::uint8_t> bytes;
-        if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes, &identity)) {
+        EncryptedDocumentFile file;
+        if (const auto failure = file.Open(path, msg::kEncryptedOpenFailed)) {
             ShowFileMessage(*failure);
             return;
         }
         CPasswordDlg password(this);
         if (password.DoModal() != QDialog::Accepted)
             return;
-        if (!DecryptNote(bytes, Utf16View(password.m_strPassword), text, &keyCheck)) {
-            ShowMessage(msg::kDecryptFailed);
+        if (const auto failure = file.Decrypt(Utf16View(password.m_strPassword), text, keyCheck)) {
+            ShowFileMessage(*failure);
             return;
         }
+        identity = file.Identity();
     } else {
         bool bUnreadable = false;
         if (const auto failure = ReadTextDocument(path, msg::kOpenFailed, text, bUnreadable, &identity)) {

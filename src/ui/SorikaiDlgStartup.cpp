@@ -38,17 +38,18 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
     NoteKeyCheck keyCheck;
 
     if (kind == filekinds::StartupKind::EncryptedNote) {
-        std::vector<std::uint8_t> bytes;
-        if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes, &identity)) {
+        EncryptedDocumentFile file;
+        if (const auto failure = file.Open(path, msg::kEncryptedOpenFailed)) {
             ShowFileMessage(*failure);
             return false;
         }
         if (!AskPasswordNotEmpty(password))
             return false;
-        if (!DecryptNote(bytes, Utf16View(password), text, &keyCheck)) {
-            ShowMessage(msg::kDecryptFailed);
+        if (const auto failure = file.Decrypt(Utf16View(password), text, keyCheck)) {
+            ShowFileMessage(*failure);
             return false;
         }
+        identity = file.Identity();
     } else if (kind == filekinds::StartupKind::EarlierNote) {
         // The file is not touched before the password is known.
         if (!AskPasswordNotEmpty(password) || !ReadEarlierContainer(password, path, text, identity))

@@ -228,6 +228,28 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.enc")});
     }
 
+    // A note another program writes while its password is asked opens as it is then, and a
+    // later save onto it is not taken for a change by someone else.
+    void aNoteWrittenWhileItsPasswordIsAskedOpensAsItIsThen()
+    {
+        MainWindow w;
+        ModalScript script;
+        script.Then(ModalScript::ChooseFile(m_path)).Then([this](QWidget* dialog) {
+            WriteBytes(m_path, NoteBytes(QStringLiteral("newer text"), QStringLiteral("sakura2026")));
+            ModalScript::TypePassword(QStringLiteral("sakura2026"))(dialog);
+        });
+        TriggerAction(w.dlg, "actionFileOpen");
+        VERIFY_SCRIPT(script);
+        QCOMPARE(w.edit()->text(), QStringLiteral("newer text"));
+
+        Append(w, QStringLiteral(" mine"));
+        ModalScript save;
+        save.Then(ModalScript::TypePassword(QStringLiteral("sakura2026"))).Then(ModalScript::Press(QMessageBox::Ok));
+        TriggerAction(w.dlg, "actionFileEncryptSave");
+        VERIFY_SCRIPT(save);
+        QCOMPARE(Decrypted(m_path, QStringLiteral("sakura2026")), std::optional(QStringLiteral("newer text mine")));
+    }
+
     // The save from the question on leaving asks the same, and No keeps the window open.
     void theSaveOnLeavingAsksTooAndNoKeepsTheWindow()
     {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -93,6 +94,30 @@ TEST(FileRead, AnOpenFileIsReadAgainNotItsName)
     ASSERT_EQ(::rename((folder / "other.txt").c_str(), path.c_str()), 0);
     EXPECT_EQ(readAll(), "first file");
     EXPECT_FALSE(IdentityOfFile(path)->SameFile(file.Identity()));
+}
+
+// Reading at an offset is of the file as it was opened, or as it was taken again: a file written
+// to in place meanwhile is given up, and read past its end ends early.
+TEST(FileRead, ReadsAtAnOffsetOfTheFileAsItWasTaken)
+{
+    TempFolder folder;
+    const std::string path = folder / "note.enc";
+    WriteFile(path, "0123456789");
+    FileForReading file;
+    ASSERT_TRUE(file.Open(path).Ok());
+    std::array<std::uint8_t, 4> into{};
+    ASSERT_TRUE(file.ReadAt(3, into).Ok());
+    EXPECT_EQ(std::string(into.begin(), into.end()), "3456");
+    EXPECT_EQ(file.ReadAt(8, into).failure, ReadFailure::EndedEarly);
+
+    const struct timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
+    WriteFile(path, "abcdefghijklmnop");
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    EXPECT_EQ(file.ReadAt(3, into).failure, ReadFailure::Changed);
+    ASSERT_TRUE(file.TakeStateAgain().Ok());
+    EXPECT_EQ(file.Identity().size, 16);
+    ASSERT_TRUE(file.ReadAt(12, into).Ok());
+    EXPECT_EQ(std::string(into.begin(), into.end()), "mnop");
 }
 
 // Files longer than a piece, with a character across a piece's end and, for code page 932, the
