@@ -72,10 +72,9 @@ void BM_OpenCommand(benchmark::State& state)
 void BM_ReadBackText(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::vector<std::uint8_t> bytes;
         std::u16string text;
-        ReadDocumentFile(TextNotePath(), "", bytes);
-        DecodeTextBytes(bytes, text);
+        bool bUnreadable = false;
+        ReadTextDocument(TextNotePath(), "", text, bUnreadable);
         benchmark::DoNotOptimize(text.data());
     }
 }
@@ -93,10 +92,11 @@ void BM_ReadBackEncrypted(benchmark::State& state)
         file.write(reinterpret_cast<const char*>(container.data()), static_cast<qint64>(container.size()));
     }
     for (auto _ : state) {
-        std::vector<std::uint8_t> bytes;
         std::u16string text;
-        ReadDocumentFile(path, "", bytes);
-        DecryptNote(bytes, kPassword.toStdU16String(), text);
+        NoteKeyCheck check;
+        EncryptedDocumentFile file;
+        file.Open(path, "");
+        file.Decrypt(kPassword.toStdU16String(), text, check);
         benchmark::DoNotOptimize(text.data());
     }
 }

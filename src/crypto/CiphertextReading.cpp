@@ -1,8 +1,19 @@
 #include "crypto/CiphertextReading.h"
 
+#include <cstring>
 #include <optional>
 
 #include "text/Pieces.h"
+
+ContainerReader ReaderOfBytes(std::span<const std::uint8_t> container)
+{
+    return [container](std::uint64_t offset, std::span<std::uint8_t> into) {
+        if (offset > container.size() || into.size() > container.size() - offset)
+            return false;
+        std::memcpy(into.data(), container.data() + offset, into.size());
+        return true;
+    };
+}
 
 CiphertextPass CiphertextReading::Pass(const PlaintextTake& take) const
 {

@@ -13,6 +13,9 @@
 // Fills into with the container's bytes from offset on; false when they cannot be had.
 using ContainerReader = std::function<bool(std::uint64_t offset, std::span<std::uint8_t> into)>;
 
+// Reads a container held in memory.
+ContainerReader ReaderOfBytes(std::span<const std::uint8_t> container);
+
 // Takes plaintext as FeedPieces hands it (text/Pieces.h): sets used, returns false to stop.
 using PlaintextTake = std::function<bool(std::span<const std::uint8_t> plaintext, bool last, std::size_t& used)>;
 

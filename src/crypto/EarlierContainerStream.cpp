@@ -110,3 +110,21 @@ EarlierContainerStatus EarlierContainerReading::Pass(const TextSink& sink) const
     // the plaintext is.
     return m_ciphertext.length == 0 ? EarlierContainerStatus::PlaintextUnreadable : EarlierContainerStatus::Ok;
 }
+
+EarlierContainerStatus EarlierContainerReading::DecodeInto(std::u16string& text) const
+{
+    // A text has no more units than its UTF-8 has bytes: the pieces are appended in place.
+    std::u16string decoded;
+    ReserveLargeText(decoded, static_cast<std::size_t>(m_ciphertext.length));
+    const EarlierContainerStatus status = Pass([&](std::u16string_view piece) {
+        decoded.append(piece);
+        return true;
+    });
+    if (status != EarlierContainerStatus::Ok) {
+        WipeAndClear(decoded);
+        return status;
+    }
+    text.swap(decoded);
+    WipeAndClear(decoded);
+    return EarlierContainerStatus::Ok;
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "crypto/CiphertextReading.h"
@@ -24,6 +25,10 @@ public:
     // until the pass ends Ok, so a caller that must not give out unverified text makes a pass
     // without a sink first. Every pass checks the tag anew.
     EarlierContainerStatus Pass(const TextSink& sink = nullptr) const;
+
+    // One pass that gives the whole text, replaced only when the pass ends Ok; otherwise what
+    // was decoded is wiped.
+    EarlierContainerStatus DecodeInto(std::u16string& text) const;
 
 private:
     EarlierContainerStatus m_opened;

@@ -96,17 +96,6 @@ std::optional<ContainerParts> SplitContainer(std::span<const std::uint8_t> conta
                           container.last<kGcmTagSize>()};
 }
 
-// Reads a container held in memory, for the pass that opens it where it lies.
-ContainerReader ReaderOfBytes(std::span<const std::uint8_t> container)
-{
-    return [container](std::uint64_t offset, std::span<std::uint8_t> into) {
-        if (offset > container.size() || into.size() > container.size() - offset)
-            return false;
-        std::memcpy(into.data(), container.data() + offset, into.size());
-        return true;
-    };
-}
-
 // Decrypts beside the text's UTF-8, window by window in small locked buffers, and compares.
 bool CompareNoteText(const NoteCryptoParams& params, std::span<const std::uint8_t> container,
                      std::u16string_view password, TextPieces text, NoteKeyCheck* check)

@@ -1,6 +1,8 @@
 #include "ui/DocumentFiles.h"
 
+#include "crypto/EarlierContainerStream.h"
 #include "crypto/NoteContainerStream.h"
+#include "messages/EarlierContainerMessage.h"
 #include "messages/NoteMessages.h"
 #include "storage/AtomicSave.h"
 #include "storage/FileRead.h"
@@ -24,15 +26,6 @@ std::string ShownPath(const QString& path)
 
 } // namespace
 
-std::optional<FileMessage> ReadDocumentFile(const QString& path, const char* openFailed,
-                                            std::vector<std::uint8_t>& bytes, FileIdentity* identity)
-{
-    const ReadResult result = ReadWholeFile(LocalPath(path), bytes, identity);
-    if (!result.Ok())
-        return ReadFailureMessage(ShownPath(path), result, openFailed);
-    return std::nullopt;
-}
-
 std::optional<FileMessage> ReadTextDocument(const QString& path, const char* openFailed, std::u16string& text,
                                             bool& bUnreadable, FileIdentity* identity)
 {
@@ -55,19 +48,37 @@ std::optional<FileMessage> EncryptedDocumentFile::Open(const QString& path, cons
 std::optional<FileMessage> EncryptedDocumentFile::Decrypt(std::u16string_view password, std::u16string& text,
                                                           NoteKeyCheck& check)
 {
+    return Decrypted([&](std::uint64_t size, const ContainerReader& read) -> std::optional<FileMessage> {
+        const NoteContainerReading note(ShippedNoteCryptoParams(), size, read, password);
+        if (note.DecodeInto(text, &check) == NotePass::Ok)
+            return std::nullopt;
+        return FileMessage{msg::kDecryptFailed};
+    });
+}
+
+std::optional<FileMessage> EncryptedDocumentFile::DecryptEarlier(std::u16string_view password, std::u16string& text)
+{
+    return Decrypted([&](std::uint64_t size, const ContainerReader& read) -> std::optional<FileMessage> {
+        const EarlierContainerReading note(kEarlierKeyIterations, size, read, password);
+        const EarlierContainerStatus status = note.DecodeInto(text);
+        if (status == EarlierContainerStatus::Ok)
+            return std::nullopt;
+        return FileMessage{EarlierContainerMessage(status)};
+    });
+}
+
+std::optional<FileMessage> EncryptedDocumentFile::Decrypted(
+    const std::function<std::optional<FileMessage>(std::uint64_t size, const ContainerReader& read)>& decrypt)
+{
     ReadResult read = m_file.TakeStateAgain();
     if (read.Ok()) {
-        const auto reader = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+        const ContainerReader reader = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
             read = m_file.ReadAt(offset, into);
             return read.Ok();
         };
-        const NoteContainerReading note(ShippedNoteCryptoParams(), static_cast<std::uint64_t>(Identity().size), reader,
-                                        password);
-        const NotePass pass = note.DecodeInto(text, &check);
-        if (pass == NotePass::Ok)
-            return std::nullopt;
-        if (pass != NotePass::ReadFailed)
-            return FileMessage{msg::kDecryptFailed};
+        std::optional<FileMessage> failure = decrypt(static_cast<std::uint64_t>(Identity().size), reader);
+        if (!failure || read.Ok())
+            return failure;
     }
     return ReadFailureMessage(ShownPath(m_path), read, m_openFailed);
 }

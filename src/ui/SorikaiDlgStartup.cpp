@@ -74,15 +74,14 @@ bool CSorikaiDlg::OpenFileAtPath(const QString& path)
 bool CSorikaiDlg::ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text,
                                        FileIdentity& identity)
 {
-    std::vector<std::uint8_t> bytes;
-    if (const auto failure = ReadDocumentFile(path, msg::kEncryptedOpenFailed, bytes, &identity)) {
+    EncryptedDocumentFile file;
+    std::optional<FileMessage> failure = file.Open(path, msg::kEncryptedOpenFailed);
+    if (!failure)
+        failure = file.DecryptEarlier(Utf16View(password), text);
+    if (failure) {
         ShowFileMessage(*failure);
         return false;
     }
-    const EarlierContainerStatus status = DecryptEarlierContainer(bytes, Utf16View(password), text);
-    if (status != EarlierContainerStatus::Ok) {
-        ShowMessage(EarlierContainerMessage(status));
-        return false;
-    }
+    identity = file.Identity();
     return true;
 }
