@@ -140,6 +140,14 @@ private slots:
             << 5 << 5 << QList<int>{Qt::Key_Down | Qt::ShiftModifier, Qt::Key_Down};
         QTest::newRow("an edit taken back elsewhere")
             << 5 << 5 << QList<int>{Qt::Key_Return, Qt::Key_X, Qt::Key_Down, Qt::Key_Down} + undo;
+        // The field scrolls (-1: the end of the note).
+        QTest::newRow("a break at the bottom") << -1 << -1 << QList<int>{Qt::Key_Return, Qt::Key_X};
+        QTest::newRow("down past the bottom") << 0 << 0 << QList<int>(24, Qt::Key_Down);
+        QTest::newRow("up past the top") << -1 << -1 << QList<int>(24, Qt::Key_Up);
+        QTest::newRow("a page down and a line up")
+            << 0 << 0 << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown} + QList<int>(18, Qt::Key_Up);
+        QTest::newRow("lines joined at the top")
+            << -1 << -1 << QList<int>(20, Qt::Key_Up) + QList<int>{Qt::Key_Home, Qt::Key_Backspace};
     }
 
     void editsRepaintWhatTheyChanged()
@@ -151,8 +159,11 @@ private slots:
         ShownEditor shown;
         TextEditor* edit = shown.edit();
         QVERIFY(QTest::qWaitForWindowExposed(edit));
-        edit->setText(QStringLiteral("first\nsecond\nthird\nfourth\nfifth"));
-        edit->setSelection(from, to);
+        QString text = QStringLiteral("first\nsecond\nthird\nfourth\nfifth");
+        for (int line = 6; line <= 60; ++line)
+            text += QStringLiteral("\nline %1").arg(line);
+        edit->setText(text);
+        edit->setSelection(from < 0 ? int(text.size()) : from, to < 0 ? int(text.size()) : to);
         const QImage before = OnScreen(edit);
         for (int key : keys)
             Key(edit, key & ~Qt::KeyboardModifierMask, Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 TextBuffer::Line TextEditor::firstVisibleLine() const
 {
@@ -138,8 +139,15 @@ void TextEditor::resizeEvent(QResizeEvent* event)
     updateScrollRanges();
 }
 
-void TextEditor::scrollContentsBy(int /*dx*/, int /*dy*/)
+void TextEditor::scrollContentsBy(int dx, int dy)
 {
-    viewport()->update();
+    // Lines already drawn are moved, not drawn again: a break at the bottom of the field then
+    // draws one line. The top margin stays where it is.
+    const int lineHeight = fontMetrics().lineSpacing();
+    const int height = viewport()->height() - kMargin;
+    if (dx == 0 && std::abs(dy) < height / std::max(1, lineHeight))
+        viewport()->scroll(0, dy * lineHeight, QRect(0, kMargin, viewport()->width(), height));
+    else
+        viewport()->update();
     updateMicroFocus();
 }
