@@ -1,6 +1,7 @@
 #include "ui/SorikaiDlg.h"
 
 #include "dialogs/FontDialog.h"
+#include "editor/view/RepaintAfterText.h"
 #include "editor/view/TextEditor.h"
 #include "ui/Messages.h"
 
@@ -16,7 +17,10 @@ void CSorikaiDlg::UpdateCharCount()
 {
     // The field keeps its length, so a keystroke costs the same in a long text as in a short one.
     const int count = EditField()->textLength();
-    CountLabel()->setText(QString::fromUtf8(msg::kCountFormat).arg(count));
+    const QString shown = QString::fromUtf8(msg::kCountFormat).arg(count);
+    if (CountLabel()->text() != shown)
+        RepaintAfterText(CountLabel());
+    CountLabel()->setText(shown);
 }
 
 void CSorikaiDlg::OnEditUndo()

@@ -1,6 +1,7 @@
 #include "EditorTesting.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QFontMetricsF>
 #include <QScreen>
 #include <QScrollBar>
@@ -72,10 +73,37 @@ int BarSpan(TextEditor* edit)
 // What the window shows now, as its last repaints left it.
 QImage OnScreen(QWidget* window)
 {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    // The scroll bars are drawn a turn of the event loop after the text, and then flushed.
+    for (int turn = 0; turn < 4; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     return window->screen()->grabWindow(window->winId()).toImage();
 }
+
+// Names the update requests of a window and the paints of parts of it, in the order they come.
+class PaintOrder : public QObject {
+public:
+    void Watch(QObject* object, const QString& name)
+    {
+        m_names[object] = name;
+        object->installEventFilter(this);
+    }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            seen << QStringLiteral("update");
+        else if (event->type() == QEvent::Paint)
+            seen << m_names.value(watched);
+        return false;
+    }
+
+private:
+    QHash<QObject*, QString> m_names;
+};
 
 } // namespace
 
@@ -171,6 +199,34 @@ private slots:
         QVERIFY(edited != before);
         edit->viewport()->repaint();
         QCOMPARE(edited, OnScreen(edit));
+    }
+
+    // A break at the bottom scrolls: the text reaches the screen first, the scroll bar after it.
+    void theTextIsFlushedBeforeTheScrollBar()
+    {
+        QApplication::setCursorFlashTime(0);
+        ShownEditor shown;
+        TextEditor* edit = shown.edit();
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        QString text = QStringLiteral("first");
+        for (int line = 2; line <= 60; ++line)
+            text += QStringLiteral("\nline %1").arg(line);
+        edit->setText(text);
+        edit->setSelection(int(text.size()), int(text.size()));
+        OnScreen(edit);
+        PaintOrder order;
+        order.Watch(edit, QString());
+        order.Watch(edit->viewport(), QStringLiteral("text"));
+        order.Watch(edit->verticalScrollBar(), QStringLiteral("scroll bar"));
+        const int scrolled = edit->verticalScrollBar()->value();
+        Key(edit, Qt::Key_Return);
+        OnScreen(edit);
+        QCOMPARE(edit->verticalScrollBar()->value(), scrolled + 1);
+        const qsizetype drawn = order.seen.indexOf(QStringLiteral("text"));
+        const qsizetype bar = order.seen.indexOf(QStringLiteral("scroll bar"));
+        QVERIFY2(drawn >= 0 && bar > drawn, qPrintable(order.seen.join(QStringLiteral(", "))));
+        QVERIFY2(order.seen.mid(drawn, bar - drawn).contains(QStringLiteral("update")),
+                 qPrintable(order.seen.join(QStringLiteral(", "))));
     }
 
     void longLineScrollsSidewaysAtEveryWidth()

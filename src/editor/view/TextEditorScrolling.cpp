@@ -1,4 +1,5 @@
 #include "editor/view/TextEditor.h"
+#include "editor/view/RepaintAfterText.h"
 
 #include <QScrollBar>
 
@@ -36,7 +37,7 @@ qreal TextEditor::scrollX() const
 
 void TextEditor::setScrollX(qreal x)
 {
-    horizontalScrollBar()->setValue(m_sidewaysSteps.Steps(x));
+    SetScrollValueAfterText(horizontalScrollBar(), m_sidewaysSteps.Steps(x));
 }
 
 void TextEditor::updateScrollRanges()
@@ -44,8 +45,7 @@ void TextEditor::updateScrollRanges()
     const int lines = static_cast<int>(std::min<TextBuffer::Line>(m_buffer.LineCount(), INT_MAX));
     const int visible = visibleLineCount();
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, std::max(0, lines - visible));
-    vertical->setPageStep(visible);
+    SetScrollRangeAfterText(vertical, std::max(0, lines - visible), visible);
     vertical->setSingleStep(1);
 
     const qreal content = m_layouts.ContentWidth() + 2 * kMargin + 1;
@@ -54,8 +54,7 @@ void TextEditor::updateScrollRanges()
     const qreal shown = scrollX();
     const bool rescaled = m_sidewaysSteps.Fit(std::ceil(content) - width);
     const auto pixels = static_cast<int>(m_sidewaysSteps.PixelsPerStep());
-    horizontal->setRange(0, m_sidewaysSteps.MaxSteps());
-    horizontal->setPageStep(std::max(1, width / pixels));
+    SetScrollRangeAfterText(horizontal, m_sidewaysSteps.MaxSteps(), std::max(1, width / pixels));
     horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2 / pixels));
     if (rescaled)
         setScrollX(shown);
@@ -72,9 +71,9 @@ void TextEditor::scrollTo(Pos pos)
     QScrollBar* vertical = verticalScrollBar();
     const int visible = visibleLineCount();
     if (line < vertical->value())
-        vertical->setValue(static_cast<int>(line));
+        SetScrollValueAfterText(vertical, static_cast<int>(line));
     else if (line >= vertical->value() + visible)
-        vertical->setValue(static_cast<int>(line - visible + 1));
+        SetScrollValueAfterText(vertical, static_cast<int>(line - visible + 1));
 
     qreal x = m_layouts.X(line, pos);
     if (pos == m_caret && !m_preedit.isEmpty())
