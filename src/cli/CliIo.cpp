@@ -83,10 +83,9 @@ int CheckOutput(const OutputTarget& target, const std::string& input, bool force
     return kExitSuccess;
 }
 
-bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes, const FileIdentity* expected)
+bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes)
 {
-    return WriteOutputFrom(
-        target, [bytes](const PieceSink& sink) { return sink(bytes); }, expected);
+    return WriteOutputFrom(target, [bytes](const PieceSink& sink) { return sink(bytes); });
 }
 
 bool WriteOutputFrom(const OutputTarget& target, const OutputProducer& produce, const FileIdentity* expected)

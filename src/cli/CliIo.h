@@ -47,10 +47,8 @@ struct OutputTarget {
 // output may be written.
 int CheckOutput(const OutputTarget& target, const std::string& input, bool force, bool binary);
 
-// Writes bytes to the target; on failure tells why. A file is saved only while it is
-// still in the expected state, when one is given.
-bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes,
-                 const FileIdentity* expected = nullptr);
+// Writes bytes to the target; on failure tells why.
+bool WriteOutput(const OutputTarget& target, std::span<const std::uint8_t> bytes);
 
 // The same for output made a piece at a time: produce gives each piece to the sink it is
 // handed and returns whether it made all of them. A file is put in place only then. A failed

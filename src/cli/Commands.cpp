@@ -161,15 +161,14 @@ OutputTarget ChooseOutput(const CliOptions& options, const std::string& defaultP
     return OutputTarget{defaultPath};
 }
 
-int Encrypted(const OutputTarget& target, std::span<const std::uint8_t> plaintext, std::u16string_view password,
-              const FileIdentity* expected = nullptr)
+int Encrypted(const OutputTarget& target, std::span<const std::uint8_t> plaintext, std::u16string_view password)
 {
     std::vector<std::uint8_t> container;
     if (!EncryptNoteUtf8(plaintext, password, container)) {
         Complain(msg::kEncryptFailed);
         return kExitBadNote;
     }
-    return WriteOutput(target, container, expected) ? kExitSuccess : kExitFileError;
+    return WriteOutput(target, container) ? kExitSuccess : kExitFileError;
 }
 
 // Verify prints one line per file, so a message of several lines is joined.
