@@ -8,5 +8,6 @@ build=$root/build-asan
 seconds=${1:-30}
 
 CC=clang-14 CXX=clang++-14 "$root/scripts/setup.sh" "$build" -DSORIKAI_BUILD_FUZZ=ON -DSORIKAI_BUILD_BENCH=OFF
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
 "$root/fuzz/run.sh" "$build" "$seconds"

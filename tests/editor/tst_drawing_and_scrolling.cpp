@@ -218,15 +218,20 @@ private slots:
         order.Watch(edit, QString());
         order.Watch(edit->viewport(), QStringLiteral("text"));
         order.Watch(edit->verticalScrollBar(), QStringLiteral("scroll bar"));
+        order.Watch(edit->horizontalScrollBar(), QStringLiteral("sideways bar"));
         const int scrolled = edit->verticalScrollBar()->value();
         Key(edit, Qt::Key_Return);
         OnScreen(edit);
         QCOMPARE(edit->verticalScrollBar()->value(), scrolled + 1);
+        const QString seen = order.seen.join(QStringLiteral(", "));
         const qsizetype drawn = order.seen.indexOf(QStringLiteral("text"));
-        const qsizetype bar = order.seen.indexOf(QStringLiteral("scroll bar"));
-        QVERIFY2(drawn >= 0 && bar > drawn, qPrintable(order.seen.join(QStringLiteral(", "))));
-        QVERIFY2(order.seen.mid(drawn, bar - drawn).contains(QStringLiteral("update")),
-                 qPrintable(order.seen.join(QStringLiteral(", "))));
+        QVERIFY2(drawn >= 0 && order.seen.contains(QStringLiteral("scroll bar")), qPrintable(seen));
+        for (const QString& bar : {QStringLiteral("scroll bar"), QStringLiteral("sideways bar")}) {
+            const qsizetype at = order.seen.indexOf(bar);
+            if (at >= 0)
+                QVERIFY2(at > drawn && order.seen.mid(drawn, at - drawn).contains(QStringLiteral("update")),
+                         qPrintable(seen));
+        }
     }
 
     void longLineScrollsSidewaysAtEveryWidth()

@@ -140,6 +140,11 @@ void TextEditor::resizeEvent(QResizeEvent* event)
 
 void TextEditor::scrollContentsBy(int dx, int dy)
 {
+    // The toolkit draws both scroll bars again when the view scrolls; the text goes first.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        if (!bar->isSliderDown())
+            RepaintAfterText(bar);
+    }
     // Lines already drawn are moved, not drawn again: a break at the bottom of the field then
     // draws one line. The top margin stays where it is.
     const int lineHeight = fontMetrics().lineSpacing();
