@@ -48,6 +48,14 @@ ReadResult CheckStillAsOpened(int fd, const FileIdentity& opened)
     return {};
 }
 
+// A file longer than the readers take is refused before it is read.
+ReadResult RefuseTooLarge(const struct stat& info)
+{
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileLength)
+        return {ReadFailure::TooLarge, EFBIG};
+    return {};
+}
+
 } // namespace
 
 ReadResult OpenFileToRead(const std::string& path, UniqueFd& fd, struct stat& info)
@@ -60,9 +68,7 @@ ReadResult OpenFileToRead(const std::string& path, UniqueFd& fd, struct stat& in
         return {ReadFailure::ReadError, errno};
     if (!S_ISREG(info.st_mode))
         return {ReadFailure::NotRegularFile, S_ISDIR(info.st_mode) ? EISDIR : 0};
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileLength)
-        return {ReadFailure::TooLarge, EFBIG};
-    return {};
+    return RefuseTooLarge(info);
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileIdentity* identity)
@@ -134,8 +140,8 @@ ReadResult FileForReading::TakeStateAgain()
     struct stat info {};
     if (::fstat(m_fd.Get(), &info) != 0)
         return {ReadFailure::ReadError, errno};
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileLength)
-        return {ReadFailure::TooLarge, EFBIG};
+    if (const ReadResult refused = RefuseTooLarge(info); !refused.Ok())
+        return refused;
     m_identity = FileIdentity::Of(info);
     return {};
 }

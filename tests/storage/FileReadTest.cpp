@@ -110,9 +110,7 @@ TEST(FileRead, ReadsAtAnOffsetOfTheFileAsItWasTaken)
     EXPECT_EQ(std::string(into.begin(), into.end()), "3456");
     EXPECT_EQ(file.ReadAt(8, into).failure, ReadFailure::EndedEarly);
 
-    const struct timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
     WriteFile(path, "abcdefghijklmnop");
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
     EXPECT_EQ(file.ReadAt(3, into).failure, ReadFailure::Changed);
     ASSERT_TRUE(file.TakeStateAgain().Ok());
     EXPECT_EQ(file.Identity().size, 16);
