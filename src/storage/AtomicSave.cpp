@@ -202,11 +202,14 @@ SaveResult SaveFileAtomically(const std::string& path, const SaveWriter& write, 
         return result;
     if (result = write(temporary.Fd()); !result.Saved())
         return result;
-    if (result = ApplyAttributes(target, temporary.Fd()); !result.Saved())
-        return result;
-    // A disk that fills up late (delayed allocation, network folders) reports it here.
+    // A disk that fills up late (delayed allocation, network folders) reports it here. The
+    // file stays private through this, the longest wait of a save, so that a save killed
+    // meanwhile leaves nothing that others may read; the rename and the folder's sync below
+    // make the attributes durable with the name.
     if (::fsync(temporary.Fd()) != 0)
         return {SaveFailure::SyncFile, errno};
+    if (result = ApplyAttributes(target, temporary.Fd()); !result.Saved())
+        return result;
     // The rename keeps the file and its time of modification: this is what the name will show.
     struct stat written {};
     if (::fstat(temporary.Fd(), &written) != 0)

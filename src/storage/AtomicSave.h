@@ -14,7 +14,8 @@
 //   folder found then, so a link swapped during the save cannot move it elsewhere.
 // - A replaced file keeps its permission bits, group and extended attributes, ACLs
 //   included, and its owner when that is the process's user or the folder's owner. A new
-//   file gets mode 0600. The temporary file is 0600 until just before the rename.
+//   file gets mode 0600. The temporary file is 0600 until its data is on disk, just before
+//   the rename.
 // - The user's own symbolic links are followed to their target; another user's link, or
 //   another user's file, in a sticky, world-writable folder is refused.
 // - A target with several hard links is replaced under this name only; its other names
