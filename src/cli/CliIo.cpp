@@ -110,7 +110,7 @@ bool WriteOutputFrom(const OutputTarget& target, const OutputProducer& produce, 
             produced = produce(writeTo(fd));
             return produced || !written.Saved() ? written : SaveResult{SaveFailure::Write, 0};
         },
-        expected);
+        expected ? ExpectedFile::UnchangedSince(*expected) : ExpectedFile::NotChecked());
     // A producer that failed by itself has told why.
     if (!result.Saved() && (produced || !written.Saved() || result.NotStarted()))
         Complain(SaveFailureMessage(target.path, result).text);

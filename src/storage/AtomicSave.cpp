@@ -125,7 +125,7 @@ SaveResult ApplyAttributes(const SaveTarget& target, int temporary)
 }
 
 // The name must still lead where it led when the save began, and to the expected state.
-SaveResult CheckUnchanged(const SaveTarget& target, const FileIdentity* expected)
+SaveResult CheckUnchanged(const SaveTarget& target, const ExpectedFile& expected)
 {
     struct stat now {};
     const bool exists = ::fstatat(target.folder.Get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
@@ -136,7 +136,7 @@ SaveResult CheckUnchanged(const SaveTarget& target, const FileIdentity* expected
     if (!exists)
         return {};
     const FileIdentity identity = FileIdentity::Of(now);
-    if (!identity.SameFile(FileIdentity::Of(target.info)) || (expected && !identity.Unchanged(*expected)))
+    if (!identity.SameFile(FileIdentity::Of(target.info)) || !expected.MetBy(identity))
         return {SaveFailure::Changed, ESTALE};
     return {};
 }
@@ -153,14 +153,14 @@ SaveResult SyncFolder(int folder)
     return {};
 }
 
-SaveResult CheckTarget(const SaveTarget& target, const FileIdentity* expected)
+SaveResult CheckTarget(const SaveTarget& target, const ExpectedFile& expected)
 {
-    if (target.exists) {
-        if (const SaveResult replaceable = CheckReplaceable(target); !replaceable.Saved())
-            return replaceable;
-    }
-    if (expected && !(target.exists && FileIdentity::Of(target.info).Unchanged(*expected)))
-        return {SaveFailure::Changed, ESTALE};
+    if (!target.exists)
+        return expected.MetBy(std::nullopt) ? SaveResult{} : SaveResult{SaveFailure::Changed, ENOENT};
+    if (const SaveResult replaceable = CheckReplaceable(target); !replaceable.Saved())
+        return replaceable;
+    if (!expected.MetBy(FileIdentity::Of(target.info)))
+        return {SaveFailure::Changed, expected.Expects() == ExpectedFile::State::Absent ? EEXIST : ESTALE};
     return {};
 }
 
@@ -180,13 +180,13 @@ SaveResult WriteAll(int fd, std::span<const std::uint8_t> bytes)
 }
 
 SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                              const FileIdentity* expected)
+                              const ExpectedFile& expected)
 {
     return SaveFileAtomically(
         path, [bytes](int fd) { return WriteAll(fd, bytes); }, expected);
 }
 
-SaveResult SaveFileAtomically(const std::string& path, const SaveWriter& write, const FileIdentity* expected)
+SaveResult SaveFileAtomically(const std::string& path, const SaveWriter& write, const ExpectedFile& expected)
 {
     SaveTarget target;
     SaveResult result = FindSaveTarget(path, target);
@@ -210,15 +210,16 @@ SaveResult SaveFileAtomically(const std::string& path, const SaveWriter& write, 
         return {SaveFailure::SyncFile, errno};
     if (result = ApplyAttributes(target, temporary.Fd()); !result.Saved())
         return result;
-    // The rename keeps the file and its time of modification: this is what the name will show.
-    struct stat written {};
-    if (::fstat(temporary.Fd(), &written) != 0)
-        return {SaveFailure::SyncFile, errno};
     if (result = CheckUnchanged(target, expected); !result.Saved())
         return result;
     if (result = temporary.PutInPlace(target.exists); !result.Saved())
         return result;
+    // Taken after the rename, which sets the file's time of change: this is what the name
+    // shows now.
+    struct stat written {};
+    const bool known = ::fstat(temporary.Fd(), &written) == 0;
     result = SyncFolder(folder);
-    result.written = FileIdentity::Of(written);
+    if (known)
+        result.written = FileIdentity::Of(written);
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/ExpectedFile.h"
 #include "storage/SaveResult.h"
 
 #include <cstdint>
@@ -22,15 +23,15 @@
 //   keep the old contents (writing in place would lose the atomic replacement, and would
 //   change every backup snapshot that shares the file).
 // - A target without write permission for its owner is refused, even for root.
-// - With expected, the target must still be that file in that state (size and time of
-//   change), else the save fails with Changed.
+// - The target must be as expected until the rename, else the save fails with Changed.
 SaveResult SaveFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                              const FileIdentity* expected = nullptr);
+                              const ExpectedFile& expected = ExpectedFile::NotChecked());
 
 // The same for contents too large to hold: write(fd) writes them to the temporary file and
 // returns what failed; nothing is replaced unless it succeeds.
 using SaveWriter = std::function<SaveResult(int fd)>;
-SaveResult SaveFileAtomically(const std::string& path, const SaveWriter& write, const FileIdentity* expected = nullptr);
+SaveResult SaveFileAtomically(const std::string& path, const SaveWriter& write,
+                              const ExpectedFile& expected = ExpectedFile::NotChecked());
 
 // Writes all of bytes to fd, going on after interrupted and short writes.
 SaveResult WriteAll(int fd, std::span<const std::uint8_t> bytes);

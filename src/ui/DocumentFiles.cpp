@@ -83,12 +83,12 @@ std::optional<FileMessage> EncryptedDocumentFile::Decrypted(
     return ReadFailureMessage(ShownPath(m_path), read, m_openFailed);
 }
 
-std::optional<FileIdentity> IdentityOfDocumentFile(const QString& path)
+ExpectedFile ExpectedDocumentFile(const QString& path)
 {
-    return IdentityOfFile(LocalPath(path));
+    return ExpectedFile::AsFoundAt(LocalPath(path));
 }
 
-DocumentSave SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes, const FileIdentity* expected)
+DocumentSave SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes, const ExpectedFile& expected)
 {
     const SaveResult result = SaveFileAtomically(LocalPath(path), bytes, expected);
     if (!result.Saved())

@@ -3,6 +3,7 @@
 #include "messages/FileMessages.h"
 #include "crypto/CiphertextReading.h"
 #include "crypto/NoteKeyCheck.h"
+#include "storage/ExpectedFile.h"
 #include "storage/FileIdentity.h"
 #include "storage/FileRead.h"
 
@@ -52,8 +53,8 @@ private:
     FileForReading m_file;
 };
 
-// The identity and state of the file at path now; nothing when there is none.
-std::optional<FileIdentity> IdentityOfDocumentFile(const QString& path);
+// The file at path as it is now, for a save that may replace only that.
+ExpectedFile ExpectedDocumentFile(const QString& path);
 
 // What became of a save.
 struct DocumentSave {
@@ -62,10 +63,9 @@ struct DocumentSave {
     FileIdentity written;               // the file saved, when it was
 };
 
-// Replaces the file at path with bytes, atomically; with expected, only while the file is
-// still in that state.
+// Replaces the file at path with bytes, atomically, only while it is as expected.
 DocumentSave SaveDocumentFile(const QString& path, const std::vector<std::uint8_t>& bytes,
-                              const FileIdentity* expected = nullptr);
+                              const ExpectedFile& expected = ExpectedFile::NotChecked());
 
 // A file's name as it is shown to the user.
 QString ShownDocumentPath(const QString& path);

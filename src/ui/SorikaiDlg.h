@@ -2,6 +2,7 @@
 
 #include "crypto/NoteKeyCheck.h"
 #include "dialogs/TemplateDialog.h"
+#include "storage/ExpectedFile.h"
 #include "storage/FileIdentity.h"
 
 #include <QFont>
@@ -97,9 +98,9 @@ private:
     // saved it); an empty note goes without a question.
     bool MayReplaceDocument();
     // Before the note is written back onto its file: when something else replaced or wrote the
-    // file since, the user is asked. expected becomes the state of the file that may be
-    // replaced, nothing when there is no file.
-    bool MayOverwriteChangedFile(std::optional<FileIdentity>& expected);
+    // file since, the user is asked. expected becomes what the save may replace: the file as it
+    // is now, or no file when it is gone.
+    bool MayOverwriteChangedFile(ExpectedFile& expected);
     // The password to encrypt under: never empty, and typed twice when it changes the password
     // of the note saved back to its file.
     bool AskSavePassword(bool bSavesBack, QString& password);

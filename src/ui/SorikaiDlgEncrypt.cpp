@@ -11,11 +11,12 @@
 #include "res/Texts.h"
 #include "editor/view/QStringUnits.h"
 
-bool CSorikaiDlg::MayOverwriteChangedFile(std::optional<FileIdentity>& expected)
+bool CSorikaiDlg::MayOverwriteChangedFile(ExpectedFile& expected)
 {
-    expected = IdentityOfDocumentFile(m_strFilePath);
-    // A file that is gone is simply written again.
-    if (!expected || (m_fileIdentity && expected->Unchanged(*m_fileIdentity)))
+    expected = ExpectedDocumentFile(m_strFilePath);
+    // A file that is gone is written again unasked, as is the file this window read or wrote;
+    // the save is refused if a file appears or changes meanwhile.
+    if (expected.Expects() != ExpectedFile::State::Unchanged || expected.MetBy(m_fileIdentity))
         return true;
     const QString question = QString::fromUtf8(msg::kReplaceChangedFileQuestion).arg(ShownDocumentPath(m_strFilePath));
     return ShowMessageBox(this, question, MessageKind::ReplaceQuestion) == QMessageBox::Yes;
@@ -43,7 +44,7 @@ void CSorikaiDlg::OnFileEncryptSave()
 {
     // Asked before the password, so that no password is typed for a save the user turns down.
     const bool bSavesBack = filekinds::SavesBackAsEncryptedNote(Utf16View(m_strFilePath));
-    std::optional<FileIdentity> expected;
+    ExpectedFile expected = ExpectedFile::NotChecked();
     if (bSavesBack && !MayOverwriteChangedFile(expected))
         return;
     QString password;
@@ -70,12 +71,13 @@ void CSorikaiDlg::OnFileEncryptSave()
         ShowMessage(msg::kEncryptFailed);
         return;
     }
-    DocumentSave save = SaveDocumentFile(target, container, expected ? &*expected : nullptr);
-    // Written by something else while the key was derived: asked again.
+    DocumentSave save = SaveDocumentFile(target, container, expected);
+    // Written, or made where there was none, by something else while the key was derived:
+    // asked again.
     while (bSavesBack && save.bChanged) {
         if (!MayOverwriteChangedFile(expected))
             return;
-        save = SaveDocumentFile(target, container, expected ? &*expected : nullptr);
+        save = SaveDocumentFile(target, container, expected);
     }
     if (save.failure) {
         ShowFileMessage(*save.failure);

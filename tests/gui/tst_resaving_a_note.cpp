@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kSaved = QStringLiteral("暗号化して保存しました。");
@@ -65,6 +69,22 @@ void SaveElsewhere(const QString& path, const QString& text)
     WriteBytes(other, NoteBytes(text, QStringLiteral("sakura2026")));
     QFile::remove(path);
     QVERIFY(QFile::rename(other, path));
+}
+
+// Another program's rewrite of the note in place, to the same size, whose time of
+// modification it then puts back (as cp -p and rsync -t do).
+void RewriteKeepingTime(const QString& path, const QString& text)
+{
+    const QByteArray bytes = NoteBytes(text, QStringLiteral("sakura2026"));
+    QCOMPARE(bytes.size(), ReadBytes(path).size());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    struct stat before {};
+    QCOMPARE(::fstat(fd, &before), 0);
+    QCOMPARE(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), ssize_t(bytes.size()));
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::futimens(fd, times), 0);
+    ::close(fd);
 }
 
 } // namespace
@@ -168,11 +188,14 @@ private slots:
     }
 
     // The file was saved by something else since it was opened: asked first, No by default.
+    // A file gone is written again unasked, but one that appears under its name before the
+    // save is a change like any other.
     void aFileChangedSinceItWasOpenedIsNotReplacedUnasked_data()
     {
-        QTest::addColumn<QString>("change"); // "rewritten", "replaced", "vanished", "during the password"
-        QTest::addColumn<int>("answer");     // to the question, when it comes
-        for (const char* change : {"rewritten", "replaced", "during the password"}) {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answer"); // to the question, when it comes
+        for (const char* change : {"rewritten", "replaced", "same size, time put back", "during the password",
+                                   "vanished, then written during the password"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, No").arg(QLatin1String(change))))
                 << change << int(QMessageBox::No);
             QTest::newRow(qPrintable(QStringLiteral("%1, Yes").arg(QLatin1String(change))))
@@ -188,24 +211,28 @@ private slots:
         MainWindow w;
         OpenNote(w);
         Append(w, QStringLiteral(" mine"));
+        // Theirs is as long as the note that was opened, for a change of the same size.
+        const QString theirs = QStringLiteral("new text");
         if (change == QStringLiteral("rewritten"))
             WriteBytes(m_path, NoteBytes(QStringLiteral("the other window's"), QStringLiteral("sakura2026")));
         else if (change == QStringLiteral("replaced"))
-            SaveElsewhere(m_path, QStringLiteral("the other window's"));
-        else if (change == QStringLiteral("vanished"))
+            SaveElsewhere(m_path, theirs);
+        else if (change == QStringLiteral("same size, time put back"))
+            RewriteKeepingTime(m_path, theirs);
+        else if (change.startsWith(QStringLiteral("vanished")))
             QVERIFY(QFile::remove(m_path));
         const bool asked = change != QStringLiteral("vanished");
-        const bool during = change == QStringLiteral("during the password");
+        const bool during = change.endsWith(QStringLiteral("during the password"));
         const bool yes = answer == QMessageBox::Yes;
 
         ModalScript script;
         if (asked && !during)
             script.Then(AnswerChanged(QMessageBox::StandardButton(answer)));
         if (!asked || yes || during) {
-            script.Then([this, during](QWidget* dialog) {
+            script.Then([this, during, theirs](QWidget* dialog) {
                 // Saved by the other window while this one waits for the password.
                 if (during)
-                    SaveElsewhere(m_path, QStringLiteral("the other window's"));
+                    SaveElsewhere(m_path, theirs);
                 ModalScript::TypePassword(QStringLiteral("sakura2026"))(dialog);
             });
         }
@@ -221,7 +248,9 @@ private slots:
             QVERIFY2(script.Log().filter(QStringLiteral("QMessageBox")).first().endsWith(question),
                      qPrintable(script.Log().join(" | ")));
         }
-        const QString kept = yes ? QStringLiteral("old text mine") : QStringLiteral("the other window's");
+        const QString kept = yes                    ? QStringLiteral("old text mine")
+            : change == QStringLiteral("rewritten") ? QStringLiteral("the other window's")
+                                                    : theirs;
         QCOMPARE(Decrypted(m_path, QStringLiteral("sakura2026")), std::optional(kept));
         QCOMPARE(w.dlg.m_bModified, !yes);
         QCOMPARE(w.edit()->text(), QStringLiteral("old text mine"));

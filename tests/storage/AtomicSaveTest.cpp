@@ -243,24 +243,49 @@ TEST(AtomicSave, LeftoversOfKilledSavesGoAtTheNextSave)
     EXPECT_EQ(NamesIn(folder.Path()), expected);
 }
 
-// The save of a note read earlier is refused when the note was rewritten since.
+// A save is refused when the file is no longer as expected: rewritten since it was read,
+// even with its size and time of modification put back, or made where there was none.
 TEST(AtomicSave, AnExpectedStateThatNoLongerHoldsRefusesTheSave)
 {
-    TempFolder folder;
-    const std::string note = folder / "note.enc";
-    WriteFile(note, "read", 0600);
-    const FileIdentity read = FileIdentity::Of(Stat(note));
-    WriteFile(note, "written meanwhile", 0600);
+    struct Case {
+        const char* name;
+        bool exists; // when the expectation is taken
+        void (*change)(const std::string& note);
+    };
+    const Case cases[] = {
+        {"rewritten", true, [](const std::string& note) { WriteFile(note, "written meanwhile", 0600); }},
+        {"same size, time put back", true,
+         [](const std::string& note) {
+             const struct stat before = Stat(note);
+             WriteFile(note, "READ", 0600);
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, note.c_str(), times, 0), 0);
+         }},
+        {"made where there was none", false, [](const std::string& note) { WriteFile(note, "READ", 0600); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string note = folder / "note.enc";
+        if (c.exists)
+            WriteFile(note, "read", 0600);
+        const ExpectedFile read = ExpectedFile::AsFoundAt(note);
+        ASSERT_EQ(read.Expects(), c.exists ? ExpectedFile::State::Unchanged : ExpectedFile::State::Absent);
+        c.change(note);
+        const std::string changed = ReadFile(note);
 
-    const SaveResult result = SaveFileAtomically(note, Bytes("new"), &read);
-    EXPECT_EQ(result.failure, SaveFailure::Changed);
-    EXPECT_TRUE(result.NotStarted());
-    EXPECT_EQ(ReadFile(note), "written meanwhile");
-    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"note.enc"});
+        const SaveResult result = SaveFileAtomically(note, Bytes("new"), read);
+        EXPECT_EQ(result.failure, SaveFailure::Changed);
+        EXPECT_TRUE(result.NotStarted());
+        EXPECT_EQ(ReadFile(note), changed);
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"note.enc"});
 
-    const FileIdentity now = FileIdentity::Of(Stat(note));
-    EXPECT_TRUE(SaveFileAtomically(note, Bytes("new"), &now).Saved());
-    EXPECT_EQ(ReadFile(note), "new");
+        // Expected as it is now, it is saved, and what the save gives is what the name shows.
+        const SaveResult saved = SaveFileAtomically(note, Bytes("new"), ExpectedFile::AsFoundAt(note));
+        EXPECT_TRUE(saved.Saved());
+        EXPECT_EQ(ReadFile(note), "new");
+        EXPECT_TRUE(ExpectedFile::UnchangedSince(saved.written).MetBy(FileIdentity::Of(Stat(note))));
+    }
 }
 
 // The rename gives the saved name a file of its own; other names keep the old note.

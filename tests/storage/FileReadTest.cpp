@@ -69,6 +69,8 @@ TEST(FileRead, AFileChangedWhileItIsReadIsGivenUp)
 }
 
 // Each reading of an open file is of that file from its start, whatever was put under its name.
+// Losing its name changes the file's time of change: it is read again once its state is taken
+// again, as after any change.
 TEST(FileRead, AnOpenFileIsReadAgainNotItsName)
 {
     TempFolder folder;
@@ -79,19 +81,22 @@ TEST(FileRead, AnOpenFileIsReadAgainNotItsName)
     const auto readAll = [&file] {
         std::vector<std::uint8_t> buffer(64);
         std::string read;
-        EXPECT_TRUE(file.ReadInPieces(
-                            buffer, [](std::size_t) {},
-                            [&](std::span<const std::uint8_t> piece, bool, std::size_t& used) {
-                                read.append(piece.begin(), piece.end());
-                                used = piece.size();
-                                return true;
-                            })
-                        .Ok());
+        if (!file.ReadInPieces(
+                     buffer, [](std::size_t) {},
+                     [&](std::span<const std::uint8_t> piece, bool, std::size_t& used) {
+                         read.append(piece.begin(), piece.end());
+                         used = piece.size();
+                         return true;
+                     })
+                 .Ok())
+            return std::string("<changed>");
         return read;
     };
     EXPECT_EQ(readAll(), "first file");
     WriteFile(folder / "other.txt", "a newer file under the name");
     ASSERT_EQ(::rename((folder / "other.txt").c_str(), path.c_str()), 0);
+    EXPECT_EQ(readAll(), "<changed>");
+    ASSERT_TRUE(file.TakeStateAgain().Ok());
     EXPECT_EQ(readAll(), "first file");
     EXPECT_FALSE(IdentityOfFile(path)->SameFile(file.Identity()));
 }

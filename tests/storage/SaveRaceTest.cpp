@@ -157,7 +157,7 @@ TEST(SaveRace, ANoteChangedWhileItsKeyIsDerivedIsNotReplaced)
         ASSERT_TRUE(EncryptNoteWith(params, std::u16string_view(u"this window's note"), u"pw", container));
         ASSERT_TRUE(saltDrawn);
 
-        const SaveResult result = SaveFileAtomically(note, container, &identity);
+        const SaveResult result = SaveFileAtomically(note, container, ExpectedFile::UnchangedSince(identity));
         EXPECT_EQ(result.failure, SaveFailure::Changed);
         EXPECT_TRUE(result.NotStarted());
         if (::access(note.c_str(), F_OK) == 0) {
