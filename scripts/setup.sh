@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libssl-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-color-emoji
-  xvfb xauth
+  xvfb xauth libxcb1-dev
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils file
   strace nodejs groff-base

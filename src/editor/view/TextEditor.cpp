@@ -53,6 +53,7 @@ TextEditor::TextEditor(QWidget* parent) : QAbstractScrollArea(parent), m_layouts
 
 TextEditor::~TextEditor()
 {
+    withdrawSecretCopies();
     m_layouts.SetPreedit(0, QString(), {});
     m_layouts.Clear();
     WipeString(m_preedit);
@@ -302,13 +303,35 @@ void TextEditor::applyHistoryStep(const std::optional<TextBuffer::Change>& chang
     afterEdit();
 }
 
+namespace {
+
+// Asks clipboard managers to keep no history of a copy.
+const QString kSecretHint = QStringLiteral("x-kde-passwordManagerHint");
+const QByteArray kSecret = QByteArrayLiteral("secret");
+
+} // namespace
+
 QMimeData* TextEditor::selectionData() const
 {
     auto* data = new QMimeData;
     data->setText(view::TextSlice(m_buffer, selectionStart(), selectionEnd()));
     if (m_copiesSecret)
-        data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+        data->setData(kSecretHint, kSecret);
     return data;
+}
+
+// On X11 the toolkit hands whatever the program still offers to a clipboard manager as the
+// program ends, and managers may keep it whatever the hint says; a secret copy is withdrawn
+// first. A copy from a plain note stays for other programs.
+void TextEditor::withdrawSecretCopies()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        const bool owned = mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
+        const QMimeData* data = owned ? clipboard->mimeData(mode) : nullptr;
+        if (data && data->data(kSecretHint) == kSecret)
+            clipboard->clear(mode);
+    }
 }
 
 void TextEditor::copy() const

@@ -111,6 +111,9 @@ private:
     QString insertableText(const QMimeData* mime) const;
     // The selection as clipboard data, with the secret hint when the text is a secret.
     QMimeData* selectionData() const;
+    // Takes the program's secret copies back from the clipboard and the primary selection, as
+    // the field goes with its window.
+    static void withdrawSecretCopies();
     Pos clampPos(Pos pos) const;
     void restartBlink();
 
