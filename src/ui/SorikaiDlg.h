@@ -104,9 +104,14 @@ private:
     // The password to encrypt under: never empty, and typed twice when it changes the password
     // of the note saved back to its file.
     bool AskSavePassword(bool bSavesBack, QString& password);
+    // An empty password is refused for a save, and at start-up; Open takes one.
     bool AskPasswordNotEmpty(QString& password);
-    bool ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text,
-                              FileIdentity& identity);
+    // The one way the window reads an encrypted note, for Open and start-up and both formats:
+    // asks its password and decrypts it from where it lies into text. Every failure is shown
+    // here; false when there was one or the user cancelled.
+    enum class NoteFormat { Current, Earlier };
+    bool ReadEncryptedNote(const QString& path, NoteFormat format, bool bRefuseEmptyPassword, std::u16string& text,
+                           FileIdentity& identity, NoteKeyCheck& keyCheck);
 
     // The font chosen for the edit field; the field uses it while the window lives.
     QFont m_editFont;

@@ -22,6 +22,19 @@ bool CSorikaiDlg::MayOverwriteChangedFile(ExpectedFile& expected)
     return ShowMessageBox(this, question, MessageKind::ReplaceQuestion) == QMessageBox::Yes;
 }
 
+bool CSorikaiDlg::AskPasswordNotEmpty(QString& password)
+{
+    CPasswordDlg dialog(this);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    if (dialog.m_strPassword.isEmpty()) {
+        ShowMessage(msg::kEnterPassword);
+        return false;
+    }
+    password = dialog.m_strPassword;
+    return true;
+}
+
 // One slip of the finger on a re-save would lock the note under a password nobody knows.
 bool CSorikaiDlg::AskSavePassword(bool bSavesBack, QString& password)
 {

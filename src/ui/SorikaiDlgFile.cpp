@@ -73,19 +73,8 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
 
     const bool bEncrypted = filekinds::OpenReadsEncryptedNote(Utf16View(path));
     if (bEncrypted) {
-        EncryptedDocumentFile file;
-        if (const auto failure = file.Open(path, msg::kEncryptedOpenFailed)) {
-            ShowFileMessage(*failure);
+        if (!ReadEncryptedNote(path, NoteFormat::Current, false, text, identity, keyCheck))
             return;
-        }
-        CPasswordDlg password(this);
-        if (password.DoModal() != QDialog::Accepted)
-            return;
-        if (const auto failure = file.Decrypt(Utf16View(password.m_strPassword), text, keyCheck)) {
-            ShowFileMessage(*failure);
-            return;
-        }
-        identity = file.Identity();
     } else {
         bool bUnreadable = false;
         if (const auto failure = ReadTextDocument(path, msg::kOpenFailed, text, bUnreadable, &identity)) {
@@ -99,6 +88,47 @@ void CSorikaiDlg::OpenChosenFile(const QString& path)
         }
     }
     LoadDocument(std::move(text), path, identity, bEncrypted, keyCheck);
+}
+
+bool CSorikaiDlg::ReadEncryptedNote(const QString& path, NoteFormat format, bool bRefuseEmptyPassword,
+                                    std::u16string& text, FileIdentity& identity, NoteKeyCheck& keyCheck)
+{
+    // A current note's file is opened before its password is asked: a file that cannot be read
+    // is told before anything is typed, and the file held from then on is the one decrypted
+    // (taken as it is after the password, as another program may write it meanwhile). An
+    // earlier note is not touched before its password is known, as such notes always opened:
+    // a missing one is told after the password.
+    const bool bOpenFirst = format == NoteFormat::Current;
+    EncryptedDocumentFile file;
+    const auto opened = [&] {
+        const auto failure = file.Open(path, msg::kEncryptedOpenFailed);
+        if (failure)
+            ShowFileMessage(*failure);
+        return !failure;
+    };
+    if (bOpenFirst && !opened())
+        return false;
+    QString password;
+    const WipedString wipePassword(password);
+    if (bRefuseEmptyPassword) {
+        if (!AskPasswordNotEmpty(password))
+            return false;
+    } else {
+        CPasswordDlg dialog(this);
+        if (dialog.DoModal() != QDialog::Accepted)
+            return false;
+        password = dialog.m_strPassword;
+    }
+    if (!bOpenFirst && !opened())
+        return false;
+    const auto failure = format == NoteFormat::Current ? file.Decrypt(Utf16View(password), text, keyCheck)
+                                                       : file.DecryptEarlier(Utf16View(password), text);
+    if (failure) {
+        ShowFileMessage(*failure);
+        return false;
+    }
+    identity = file.Identity();
+    return true;
 }
 
 void CSorikaiDlg::OnFileSaveAs()
