@@ -56,8 +56,11 @@ void TextEditor::updateScrollRanges()
     const auto pixels = static_cast<int>(m_sidewaysSteps.PixelsPerStep());
     SetScrollRangeAfterText(horizontal, m_sidewaysSteps.MaxSteps(), std::max(1, width / pixels));
     horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2 / pixels));
-    if (rescaled)
+    if (rescaled) {
+        // The bar's steps stand for other pixels now: what is drawn cannot be moved by them.
+        viewport()->update();
         setScrollX(shown);
+    }
 }
 
 void TextEditor::ensureCaretVisible()
@@ -145,12 +148,16 @@ void TextEditor::scrollContentsBy(int dx, int dy)
         if (!bar->isSliderDown())
             RepaintAfterText(bar);
     }
-    // Lines already drawn are moved, not drawn again: a break at the bottom of the field then
-    // draws one line. The top margin stays where it is.
+    // What is drawn already is moved, not drawn again: a break at the bottom of the field then
+    // draws one line, a step sideways the strip it uncovers. The top margin stays where it is;
+    // the left one scrolls with the text.
     const int lineHeight = fontMetrics().lineSpacing();
     const int height = viewport()->height() - kMargin;
-    if (dx == 0 && std::abs(dy) < height / std::max(1, lineHeight))
+    const qint64 shiftX = dx * m_sidewaysSteps.PixelsPerStep();
+    if (dx == 0 && std::abs(dy) * static_cast<qint64>(lineHeight) < height)
         viewport()->scroll(0, dy * lineHeight, QRect(0, kMargin, viewport()->width(), height));
+    else if (dy == 0 && std::abs(shiftX) < viewport()->width())
+        viewport()->scroll(static_cast<int>(shiftX), 0);
     else
         viewport()->update();
     updateMicroFocus();
