@@ -141,9 +141,10 @@ programs = [p for p in ("sorikai", "before", "kwrite", "bare", "xlib") if any(k[
 titles = {"sorikai": "Sorikai", "before": "Sorikai before", "kwrite": "KWrite", "bare": "QPlainTextEdit",
           "xlib": "Xlib glyph"}
 peers = [p for p in ("before", "kwrite", "bare", "xlib") if p in programs]
+short = {"before": "before", "kwrite": "KWrite", "bare": "bare", "xlib": "floor"}
 print("Keystroke to first DAMAGE, ms: median p95 (+ = a key timed out); Sorikai's median over each other's; n keys of Sorikai")
 print(f"{'note':<20}{'key':<10}| " + "| ".join(f"{titles[p]:^18}" for p in programs) + "| "
-      + " ".join(f"{'/' + titles[p][:6]:>7}" for p in peers) + "    n")
+      + " ".join(f"{'/' + short[p]:>7}" for p in peers) + "    n")
 for note, key in order:
     cells = {p: cell(note, key, p) for p in programs}
     ours = cells.get("sorikai", (None, None))[1]
