@@ -1,5 +1,4 @@
 #include "editor/view/TextEditor.h"
-#include "editor/view/RepaintAfterText.h"
 
 #include "editor/view/TextSlice.h"
 #include "editor/view/QStringUnits.h"
@@ -259,7 +258,7 @@ bool TextEditor::handleMoveKey(QKeyEvent* event)
         else
             target = clampPos(m_layouts.Visible(targetLine, x, x + 1).PosAtX(x));
         if (move == Move::NextPage || move == Move::PreviousPage)
-            SetScrollValueAfterText(verticalScrollBar(), verticalScrollBar()->value() + lines);
+            m_deferred.SetBarValue(verticalScrollBar(), verticalScrollBar()->value() + lines);
         moveCaret(target, found->select);
         m_desiredX = x;
         return true;
