@@ -254,18 +254,24 @@ int main(int argc, char** argv)
         usleep(20000);
     }
     const pid_t shown = (pid_t)WindowPid(target);
-    // No window manager runs: the size asked for is the size given.
-    XMoveResizeWindow(dpy, target, 0, 0, (unsigned)width, (unsigned)height);
-    XSync(dpy, False);
+    // No window manager runs: the size asked for is the size given. A program that sets its
+    // own size once it is shown (one that restores a saved size) is given ours again, until
+    // the size has held for half a second.
     XDamageCreate(dpy, target, XDamageReportRawRectangles);
     XWindowAttributes attributes;
-    for (int i = 0; i < 250; ++i) {
+    int held = 0;
+    for (int i = 0; i < 200 && held < 5; ++i) {
         XGetWindowAttributes(dpy, target, &attributes);
-        if (attributes.width == width && attributes.height == height)
-            break;
-        usleep(20000);
+        if (attributes.width == width && attributes.height == height) {
+            ++held;
+        } else {
+            held = 0;
+            XMoveResizeWindow(dpy, target, 0, 0, (unsigned)width, (unsigned)height);
+            XSync(dpy, False);
+        }
+        usleep(100000);
     }
-    if (attributes.width != width || attributes.height != height)
+    if (held < 5)
         Fail("the window kept its own size");
     XSetInputFocus(dpy, target, RevertToParent, CurrentTime);
     Click(attributes.width / 2, attributes.height / 2, 1);
