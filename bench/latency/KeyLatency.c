@@ -8,6 +8,9 @@
 //   end | home | middle   Ctrl+End, Ctrl+Home, or a middle click on the vertical scroll bar
 //                          (which jumps there in Qt) followed by a click into the text
 //   lineend               End: on a line wider than the window, the caret at its right edge
+//   warmup                a letter and Backspace, not measured, each waited for however long
+//                          it takes: a program's first edit of a note may do once what later
+//                          keys do not (KWrite's first change of a 100 MB note takes seconds)
 //   letters | backspace | return | pagedown   KEYS measured presses of that key
 //   split                 KEYS measured presses of Return, each into the first line eight
 //                          characters before its end (Up, End and Left, not measured), so
@@ -170,6 +173,15 @@ static void Press(KeySym sym, double timeoutMs)
     WaitQuiet(50, timeoutMs);
 }
 
+static void Warm(KeySym sym)
+{
+    Key(sym, True);
+    Key(sym, False);
+    XFlush(dpy);
+    WaitDamage(120000);
+    WaitQuiet(300, 120000);
+}
+
 // Before each Return of "split": the caret into the first line, eight characters before its end.
 static void IntoFirstLineEnd(double timeoutMs)
 {
@@ -288,7 +300,10 @@ int main(int argc, char** argv)
             Click(attributes.width / 2, attributes.height / 2, 1);
         } else if (!strcmp(step, "lineend"))
             Press(XK_End, 60000);
-        else if (!strcmp(step, "letters"))
+        else if (!strcmp(step, "warmup")) {
+            Warm(XK_a);
+            Warm(XK_BackSpace);
+        } else if (!strcmp(step, "letters"))
             Measure(step, 0, keys, timeoutMs, NULL);
         else if (!strcmp(step, "backspace"))
             Measure(step, XK_BackSpace, keys, timeoutMs, NULL);

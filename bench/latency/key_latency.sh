@@ -15,6 +15,8 @@
 #   single_line_10MB     one 10 MB line: letters and Backspace at its end, then "split": each
 #                        Return splits the long line again eight characters before its end (the
 #                        caret put there by keys that are not measured).
+# Before the first measured key each program types a letter and takes it back, waited for
+# however long it takes: a first edit may do once what later keys do not.
 # How to read it: a median is what a key usually costs, p95 the slow keys; a + marks a program
 # that timed out on a key and was not asked again. Compare columns of one run only: the programs
 # take turns each round, so a change of the machine's load meets all of them, while two runs on
@@ -87,10 +89,10 @@ for note in "${notes[@]}"; do
     file=$notes_dir/${note%_end}; file=${file%_middle}.txt
     n=$keys timeout=5000
     case $note in
-        empty) script=end,letters,backspace,return ;;
-        *_middle) script=middle,lineend,letters,backspace,return,pagedown ;;
-        single_line_*) script=end,letters,backspace,split n=$(((keys + 5) / 6)) timeout=20000 ;;
-        *) script=end,letters,backspace,return,home,pagedown ;;
+        empty) script=end,warmup,letters,backspace,return ;;
+        *_middle) script=middle,lineend,warmup,letters,backspace,return,pagedown ;;
+        single_line_*) script=end,warmup,letters,backspace,split n=$(((keys + 5) / 6)) timeout=20000 ;;
+        *) script=end,warmup,letters,backspace,return,home,pagedown ;;
     esac
     for ((round = 0; round < rounds; ++round)); do
         for program in "${programs[@]}"; do
