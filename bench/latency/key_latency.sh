@@ -21,8 +21,9 @@
 # that timed out on a key and was not asked again. Compare columns of one run only: the programs
 # take turns each round, so a change of the machine's load meets all of them, while two runs on
 # a shared machine differ by about 20 %. The floor is what X and the bench cost by themselves.
-# KWrite opens a line as long as single_line_10MB wrapped and read-only (it is beyond its line
-# length limit), so it does not take part there. Keys are paced 50 to 100 ms apart.
+# KWrite runs with lines unwrapped, no mini map and no swap file; it opens a line as long as
+# single_line_10MB wrapped and read-only (beyond its line length limit), so it does not take
+# part there. Keys are paced 50 to 100 ms apart.
 # Usage: bench/latency/key_latency.sh [BUILD_DIR]   (default: build)
 # Environment: ROUNDS (2), KEYS (60 per key and round), NOTES (which to run, default all:
 # empty lines_1MB lines_100MB_end lines_100MB_middle single_line_10MB), PROGRAMS (which peers
@@ -82,6 +83,18 @@ export DISPLAY=:$(head -n1 "$scratch/display")
 export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+# KWrite as the other programs are: lines not wrapped to the window, no mini map in the scroll
+# bar, and no swap file (one left by a run that was stopped would show a message bar).
+mkdir -p "$XDG_CONFIG_HOME"
+cat >"$XDG_CONFIG_HOME/kwriterc" <<'KWRITERC'
+[KTextEditor Document]
+Swap File Mode=0
+
+[KTextEditor View]
+Dynamic Word Wrap=false
+Scroll Bar MiniMap=false
+KWRITERC
+rm -f "$notes_dir"/.*.kate-swp
 
 samples=${KEEP:-$scratch/samples}
 : >"$samples"
