@@ -1,6 +1,6 @@
 #include "editor/view/DeferredWork.h"
 
-#include "editor/view/RepaintAfterText.h"
+#include "qtsupport/RepaintAfterText.h"
 
 #include <QScrollBar>
 
