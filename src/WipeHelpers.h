@@ -22,7 +22,7 @@
 // - cli/Password.h           Password: a password sorikai-cli read, wiped when it goes.
 //
 // Qt:
-// - editor/view/QStringUnits.h
+// - qtsupport/QStringUnits.h
 //                            WipeString, WipedString: a note or a password that a command copied
 //                            into a QString of its own, wiped however the command ends.
 // - dialogs/SingleLineEdit.h CSingleLineEdit::ClearAndWipe: the password field's own text is

@@ -2,11 +2,19 @@
 // published editor-latency measurements do: the time from an XTest key press to the first
 // X DAMAGE on the program's window. Prints one line per measured key: "PHASE MILLISECONDS".
 //
-// Usage: key_latency [-k KEYS] [-t TIMEOUT_MS] [-q QUIET_MS] SCRIPT -- COMMAND [ARG...]
-// SCRIPT is a comma-separated list of steps:
+// Usage: key_latency [-k KEYS] [-t TIMEOUT_MS] [-q QUIET_MS] [-s WIDTHxHEIGHT] SCRIPT -- COMMAND [ARG...]
+// The window is made WIDTHxHEIGHT (800x600) before the first step, so that every program
+// draws the same area. SCRIPT is a comma-separated list of steps:
 //   end | home | middle   Ctrl+End, Ctrl+Home, or a middle click on the vertical scroll bar
 //                          (which jumps there in Qt) followed by a click into the text
+//   lineend               End: on a line wider than the window, the caret at its right edge
+//   warmup                a letter and Backspace, not measured, each waited for however long
+//                          it takes: a program's first edit of a note may do once what later
+//                          keys do not (KWrite's first change of a 100 MB note takes seconds)
 //   letters | backspace | return | pagedown   KEYS measured presses of that key
+//   split                 KEYS measured presses of Return, each into the first line eight
+//                          characters before its end (Up, End and Left, not measured), so
+//                          that each splits that line, a long one, again
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -157,9 +165,37 @@ static void Click(int x, int y, unsigned int button)
     XFlush(dpy);
 }
 
-static void Measure(const char* phase, KeySym sym, int keys, double timeoutMs)
+static void Press(KeySym sym, double timeoutMs)
+{
+    Key(sym, True);
+    Key(sym, False);
+    XFlush(dpy);
+    WaitQuiet(50, timeoutMs);
+}
+
+static void Warm(KeySym sym)
+{
+    Key(sym, True);
+    Key(sym, False);
+    XFlush(dpy);
+    WaitDamage(120000);
+    WaitQuiet(300, 120000);
+}
+
+// Before each Return of "split": the caret into the first line, eight characters before its end.
+static void IntoFirstLineEnd(double timeoutMs)
+{
+    Press(XK_Up, timeoutMs);
+    Press(XK_End, timeoutMs);
+    for (int i = 0; i < 8; ++i)
+        Press(XK_Left, timeoutMs);
+}
+
+static void Measure(const char* phase, KeySym sym, int keys, double timeoutMs, void (*before)(double))
 {
     for (int i = 0; i < keys; ++i) {
+        if (before)
+            before(timeoutMs);
         const KeySym key = sym ? sym : (KeySym)(XK_a + i % 26);
         WaitQuiet(1, 1);
         const double start = NowMs();
@@ -183,20 +219,25 @@ static void Measure(const char* phase, KeySym sym, int keys, double timeoutMs)
 
 int main(int argc, char** argv)
 {
-    int keys = 60, opt;
+    int keys = 60, opt, width = 800, height = 600;
     double timeoutMs = 5000, quietMs = 300; // less than half a caret blink
-    while ((opt = getopt(argc, argv, "+k:t:q:")) != -1) {
+    while ((opt = getopt(argc, argv, "+k:t:q:s:")) != -1) {
         if (opt == 'k')
             keys = atoi(optarg);
         else if (opt == 't')
             timeoutMs = atof(optarg);
         else if (opt == 'q')
             quietMs = atof(optarg);
-        else
+        else if (opt == 's') {
+            if (sscanf(optarg, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+                return 2;
+        } else
             return 2;
     }
     if (optind + 2 >= argc || strcmp(argv[optind + 1], "--") != 0) {
-        fprintf(stderr, "usage: key_latency [-k KEYS] [-t TIMEOUT_MS] [-q QUIET_MS] SCRIPT -- COMMAND [ARG...]\n");
+        fprintf(stderr,
+                "usage: key_latency [-k KEYS] [-t TIMEOUT_MS] [-q QUIET_MS] [-s WIDTHxHEIGHT] SCRIPT -- COMMAND "
+                "[ARG...]\n");
         return 2;
     }
     char* script = argv[optind];
@@ -225,9 +266,25 @@ int main(int argc, char** argv)
         usleep(20000);
     }
     const pid_t shown = (pid_t)WindowPid(target);
+    // No window manager runs: the size asked for is the size given. A program that sets its
+    // own size once it is shown (one that restores a saved size) is given ours again, until
+    // the size has held for half a second.
     XDamageCreate(dpy, target, XDamageReportRawRectangles);
     XWindowAttributes attributes;
-    XGetWindowAttributes(dpy, target, &attributes);
+    int held = 0;
+    for (int i = 0; i < 200 && held < 5; ++i) {
+        XGetWindowAttributes(dpy, target, &attributes);
+        if (attributes.width == width && attributes.height == height) {
+            ++held;
+        } else {
+            held = 0;
+            XMoveResizeWindow(dpy, target, 0, 0, (unsigned)width, (unsigned)height);
+            XSync(dpy, False);
+        }
+        usleep(100000);
+    }
+    if (held < 5)
+        Fail("the window kept its own size");
     XSetInputFocus(dpy, target, RevertToParent, CurrentTime);
     Click(attributes.width / 2, attributes.height / 2, 1);
     WaitQuiet(quietMs, 300000);
@@ -241,14 +298,21 @@ int main(int argc, char** argv)
             Click(attributes.width - 6, attributes.height / 2, 2);
             WaitQuiet(quietMs, 60000);
             Click(attributes.width / 2, attributes.height / 2, 1);
+        } else if (!strcmp(step, "lineend"))
+            Press(XK_End, 60000);
+        else if (!strcmp(step, "warmup")) {
+            Warm(XK_a);
+            Warm(XK_BackSpace);
         } else if (!strcmp(step, "letters"))
-            Measure(step, 0, keys, timeoutMs);
+            Measure(step, 0, keys, timeoutMs, NULL);
         else if (!strcmp(step, "backspace"))
-            Measure(step, XK_BackSpace, keys, timeoutMs);
+            Measure(step, XK_BackSpace, keys, timeoutMs, NULL);
         else if (!strcmp(step, "return"))
-            Measure(step, XK_Return, keys, timeoutMs);
+            Measure(step, XK_Return, keys, timeoutMs, NULL);
+        else if (!strcmp(step, "split"))
+            Measure(step, XK_Return, keys, timeoutMs, IntoFirstLineEnd);
         else if (!strcmp(step, "pagedown"))
-            Measure(step, XK_Page_Down, keys, timeoutMs);
+            Measure(step, XK_Page_Down, keys, timeoutMs, NULL);
         else
             Fail("unknown step");
         WaitQuiet(quietMs, 60000);

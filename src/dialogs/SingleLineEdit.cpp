@@ -1,7 +1,7 @@
 #include "dialogs/SingleLineEdit.h"
 
 #include "editor/buffer/TextBuffer.h"
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 #include "editor/view/TextEditorAccessible.h"
 
 #include <QAccessibleWidget>

@@ -3,7 +3,7 @@
 #include "dialogs/SingleLineEdit.h"
 #include "res/Texts.h"
 #include "res/resource.h"
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 
 #include <QPushButton>
 

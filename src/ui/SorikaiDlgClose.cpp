@@ -1,7 +1,7 @@
 #include "ui/SorikaiDlg.h"
 
 #include "dialogs/MessageBox.h"
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 #include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 

@@ -1,7 +1,7 @@
 #include "ui/SorikaiDlg.h"
 
 #include "dialogs/FontDialog.h"
-#include "editor/view/RepaintAfterText.h"
+#include "qtsupport/RepaintAfterText.h"
 #include "editor/view/TextEditor.h"
 #include "ui/Messages.h"
 

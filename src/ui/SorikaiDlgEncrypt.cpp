@@ -9,7 +9,7 @@
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
 #include "res/Texts.h"
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 
 bool CSorikaiDlg::MayOverwriteChangedFile(ExpectedFile& expected)
 {

@@ -10,7 +10,7 @@
 #include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 
 #include <utility>
 

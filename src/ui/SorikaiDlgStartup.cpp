@@ -4,7 +4,7 @@
 #include "ui/DocumentFiles.h"
 #include "filekinds/FileKinds.h"
 #include "ui/Messages.h"
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 
 #include <utility>
 

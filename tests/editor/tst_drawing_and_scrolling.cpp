@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QFontMetricsF>
 #include <QScreen>
 #include <QScrollBar>
@@ -105,6 +107,28 @@ private:
     QHash<QObject*, QString> m_names;
 };
 
+// The region a widget paints while it is watched.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// The row of the caret's line, across the viewport, in its coordinates.
+QRect CaretRow(TextEditor* edit)
+{
+    const QRect caret = edit->characterRect(edit->caret()).translated(-edit->viewport()->pos());
+    return QRect(0, caret.top(), edit->viewport()->width(), caret.height());
+}
+
 } // namespace
 
 class TestDrawingAndScrolling : public QObject {
@@ -199,6 +223,68 @@ private slots:
         QVERIFY(edited != before);
         edit->viewport()->repaint();
         QCOMPARE(edited, OnScreen(edit));
+    }
+
+    // A scroll sideways moves what is drawn and draws the strip it uncovers; a reading that
+    // changes draws its line again, and nothing else; what is on screen is what a repaint of
+    // everything shows.
+    void scrollsAndReadingsDrawOnlyWhatTheyChange_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("a step of the sideways bar") << QStringLiteral("step");
+        QTest::newRow("Right past the right edge") << QStringLiteral("right");
+        QTest::newRow("a reading changes") << QStringLiteral("reading");
+        QTest::newRow("a reading past the right edge") << QStringLiteral("long reading");
+    }
+
+    void scrollsAndReadingsDrawOnlyWhatTheyChange()
+    {
+        QFETCH(QString, action);
+        QApplication::setCursorFlashTime(0);
+        ShownEditor shown;
+        TextEditor* edit = shown.edit();
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        QStringList lines;
+        for (int line = 1; line <= 40; ++line)
+            lines << QStringLiteral("line %1 ").arg(line) + QString(120, QChar(u'w'));
+        edit->setText(lines.join(u'\n'));
+        // The caret on the fourth line, at its start or at the right edge of the field.
+        const TextEditor::Pos lineStart = lines[0].size() * 3 + 3;
+        TextEditor::Pos caret = lineStart;
+        if (action == QStringLiteral("right") || action == QStringLiteral("long reading")) {
+            const QPoint rightEdge(edit->viewport()->width() - 12, CharacterCentre(*edit, lineStart).y());
+            caret = edit->positionAt(rightEdge + edit->viewport()->pos());
+        }
+        edit->setSelection(caret, caret);
+        if (action == QStringLiteral("reading"))
+            SendInputMethod(edit, QStringLiteral("か"), QString());
+        OnScreen(edit);
+        const int scrolledBefore = edit->horizontalScrollBar()->value();
+        const QRect rowBefore = CaretRow(edit);
+
+        PaintedRegion watch(edit->viewport());
+        if (action == QStringLiteral("step"))
+            edit->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        else if (action == QStringLiteral("right"))
+            for (int key = 0; key < 5 && edit->horizontalScrollBar()->value() == scrolledBefore; ++key)
+                Key(edit, Qt::Key_Right);
+        else if (action == QStringLiteral("reading"))
+            SendInputMethod(edit, QStringLiteral("かな"), QString());
+        else
+            SendInputMethod(edit, QStringLiteral("よみがなをいれてみる"), QString());
+        const QImage changed = OnScreen(edit);
+
+        const int shift = edit->horizontalScrollBar()->value() - scrolledBefore;
+        QCOMPARE(shift > 0, action != QStringLiteral("reading"));
+        QRegion allowed(edit->viewport()->width() - shift, 0, shift, edit->viewport()->height());
+        if (action != QStringLiteral("step"))
+            allowed += rowBefore.united(CaretRow(edit));
+        QVERIFY(!watch.painted.isEmpty());
+        QVERIFY2(watch.painted.subtracted(allowed).isEmpty(),
+                 qPrintable(QStringLiteral("painted %1 beyond %2")
+                                .arg(QDebug::toString(watch.painted), QDebug::toString(allowed))));
+        edit->viewport()->repaint();
+        QCOMPARE(changed, OnScreen(edit));
     }
 
     // A break at the bottom scrolls: the text reaches the screen first, the scroll bar after it.

@@ -1,6 +1,6 @@
 #include "editor/view/LineLayouts.h"
 
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 #include "editor/view/DisplayText.h"
 
 #include <QFontMetricsF>

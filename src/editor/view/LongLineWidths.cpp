@@ -1,7 +1,7 @@
 #include "editor/view/LongLineWidths.h"
 
 #include "editor/view/DisplayText.h"
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 
 #include <QTextLine>
 #include <QTextOption>

@@ -1,6 +1,6 @@
 #include "editor/view/TextBoundaries.h"
 
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 #include "editor/view/TextSlice.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "editor/view/TextEditor.h"
 
 #include "editor/view/TextEditorAccessible.h"
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 #include "editor/view/TextSlice.h"
 
 #include <QAccessible>
@@ -11,7 +11,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -83,7 +82,7 @@ void TextEditor::textReplaced(Pos oldLength)
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     updateScrollRanges();
-    m_editedLines.reset();
+    m_deferred.DropLines();
     viewport()->update();
     if (QAccessible::isActive()) {
         // The note that went (another note, or one closed by New) is not broadcast: a reader
@@ -220,7 +219,6 @@ void TextEditor::afterEdit()
 {
     m_desiredX = -1;
     notifyCaretMoved();
-    updateScrollRanges();
     ensureCaretVisible();
     restartBlink();
     repaintEditedLines();
@@ -250,18 +248,14 @@ void TextEditor::noteEditedLines(const TextBuffer::EditedLines& edited)
             return pos;
         return pos >= units.position + units.removed ? pos + units.added - units.removed : units.position;
     };
-    LinesToRepaint lines{std::min(edited.fromLine, m_buffer.LineOf(now(selectionStart()))),
-                         std::max(edited.toLine, m_buffer.LineOf(now(selectionEnd())))};
+    view::DeferredWork::Lines lines{std::min(edited.fromLine, m_buffer.LineOf(now(selectionStart()))),
+                                    std::max(edited.toLine, m_buffer.LineOf(now(selectionEnd())))};
     // Lines that moved are drawn again down to the last line there is, or was: below it the
     // field was blank and stays blank.
     const TextBuffer::Line lastLine = m_buffer.LineCount() - 1;
     if (edited.shift != 0)
         lines.to = std::max(lastLine, lastLine - edited.shift);
-    // A second edit before the repaint (an undo step of several): everything from the first
-    // line either touched.
-    if (m_editedLines)
-        lines = {std::min(lines.from, m_editedLines->from), std::numeric_limits<TextBuffer::Line>::max()};
-    m_editedLines = lines;
+    m_deferred.NoteLines(lines);
 }
 
 void TextEditor::undo()
@@ -429,7 +423,7 @@ void TextEditor::timerEvent(QTimerEvent* event)
         updateCaretLine();
         return;
     }
-    if (event->timerId() == m_measureTimer.timerId()) {
+    if (m_deferred.IsMeasuring(event->timerId())) {
         measureLongLines();
         return;
     }

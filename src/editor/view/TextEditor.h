@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/buffer/TextBuffer.h"
+#include "editor/view/DeferredWork.h"
 #include "editor/view/LineLayouts.h"
 #include "editor/view/SidewaysSteps.h"
 #include "editor/view/StaleCommitFilter.h"
@@ -9,8 +10,10 @@
 #include <QBasicTimer>
 #include <QInputMethodEvent>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -196,6 +199,8 @@ private:
     // The sideways offset in pixels, whatever the bar's steps are.
     qreal scrollX() const;
     void setScrollX(qreal x);
+    // Fits the scroll bars' ranges to the text, when what they depend on changed since: lines
+    // came or went, the field's size or font, or the width of the widest line known.
     void updateScrollRanges();
     // Measures long lines a little at a time, on a zero timer, until their widths are exact.
     void measureLongLines();
@@ -211,11 +216,17 @@ private:
 
     // The state all of the files share.
     TextBuffer m_buffer;
-    struct LinesToRepaint {
-        TextBuffer::Line from = 0;
-        TextBuffer::Line to = 0;
+    view::DeferredWork m_deferred;
+    // What the scroll ranges were last fitted to.
+    struct ScrollFit {
+        TextBuffer::Line lines = 0;
+        QSize viewport;
+        qreal contentWidth = 0;
+        int lineSpacing = 0;
+        int charWidth = 0;
+        bool operator==(const ScrollFit&) const = default;
     };
-    std::optional<LinesToRepaint> m_editedLines;
+    std::optional<ScrollFit> m_scrollFit;
     // A cache: finding where a position is drawn lays its line out.
     mutable view::LineLayouts m_layouts;
     view::SidewaysSteps m_sidewaysSteps;
@@ -230,7 +241,6 @@ private:
     bool m_readingReplacesSelection = false; // a group is open until the reading goes
     bool m_caretShown = true;
     QBasicTimer m_blinkTimer;
-    QBasicTimer m_measureTimer;
     QPoint m_pressPoint;
     bool m_pressInSelection = false; // a press in the selection may become a drag of it
     bool m_selectingByMouse = false;

@@ -1,7 +1,7 @@
 #include "editor/view/TextEditorAccessible.h"
 
 #include "editor/view/TextEditor.h"
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 #include "editor/view/TextSlice.h"
 #include "editor/view/TextBoundaries.h"
 

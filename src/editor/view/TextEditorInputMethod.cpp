@@ -1,6 +1,6 @@
 #include "editor/view/TextEditor.h"
 
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 #include "editor/view/TextSlice.h"
 
 #include <QGuiApplication>
@@ -25,7 +25,7 @@ void TextEditor::clearPreedit()
     WipeString(m_preedit);
     m_preeditCursor = 0;
     m_layouts.SetPreedit(m_caret, QString(), {});
-    viewport()->update();
+    updateCaretLine();
 }
 
 void TextEditor::landReading()
@@ -101,8 +101,10 @@ void TextEditor::inputMethodEvent(QInputMethodEvent* event)
         WipeString(m_preedit);
         m_preedit = preedit;
         m_layouts.SetPreedit(m_caret, m_preedit, formats);
+        // A scroll the reading needs moves what is drawn; the reading is drawn again on the
+        // caret's line alone.
         ensureCaretVisible();
-        viewport()->update();
+        updateCaretLine();
     }
     if (m_preedit.isEmpty())
         endReadingGroup();

@@ -1,8 +1,7 @@
 #include "editor/view/TextEditor.h"
-#include "editor/view/RepaintAfterText.h"
 
 #include "editor/view/TextSlice.h"
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 #include "editor/view/TextBoundaries.h"
 
 #include <QKeyEvent>
@@ -259,7 +258,7 @@ bool TextEditor::handleMoveKey(QKeyEvent* event)
         else
             target = clampPos(m_layouts.Visible(targetLine, x, x + 1).PosAtX(x));
         if (move == Move::NextPage || move == Move::PreviousPage)
-            SetScrollValueAfterText(verticalScrollBar(), verticalScrollBar()->value() + lines);
+            m_deferred.SetBarValue(verticalScrollBar(), verticalScrollBar()->value() + lines);
         moveCaret(target, found->select);
         m_desiredX = x;
         return true;

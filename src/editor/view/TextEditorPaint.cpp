@@ -4,13 +4,14 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <utility>
+#include <optional>
 
 void TextEditor::repaintEditedLines()
 {
-    if (!m_editedLines)
+    const std::optional<view::DeferredWork::Lines> edited = m_deferred.TakeLines();
+    if (!edited)
         return;
-    const LinesToRepaint lines = *std::exchange(m_editedLines, std::nullopt);
+    const view::DeferredWork::Lines lines = *edited;
     const TextBuffer::Line first = firstVisibleLine();
     const TextBuffer::Line last = first + visibleLineCount();
     if (lines.from > last || lines.to < first)
@@ -69,7 +70,7 @@ void TextEditor::paintEvent(QPaintEvent* event)
     // Lines measured for the first time may widen the sideways range.
     updateScrollRanges();
     if (!m_layouts.AllMeasured())
-        m_measureTimer.start(0, this);
+        m_deferred.MeasureWhenIdle(this);
 }
 
 void TextEditor::updateCaretLine()

@@ -1,5 +1,4 @@
 #include "editor/view/TextEditor.h"
-#include "editor/view/RepaintAfterText.h"
 
 #include <QScrollBar>
 
@@ -37,27 +36,35 @@ qreal TextEditor::scrollX() const
 
 void TextEditor::setScrollX(qreal x)
 {
-    SetScrollValueAfterText(horizontalScrollBar(), m_sidewaysSteps.Steps(x));
+    m_deferred.SetBarValue(horizontalScrollBar(), m_sidewaysSteps.Steps(x));
 }
 
 void TextEditor::updateScrollRanges()
 {
+    const ScrollFit fit{m_buffer.LineCount(), viewport()->size(), m_layouts.ContentWidth(), fontMetrics().lineSpacing(),
+                        fontMetrics().averageCharWidth()};
+    if (fit == m_scrollFit)
+        return;
+    m_scrollFit = fit;
     const int lines = static_cast<int>(std::min<TextBuffer::Line>(m_buffer.LineCount(), INT_MAX));
     const int visible = visibleLineCount();
     QScrollBar* vertical = verticalScrollBar();
-    SetScrollRangeAfterText(vertical, std::max(0, lines - visible), visible);
+    m_deferred.SetBarRange(vertical, std::max(0, lines - visible), visible);
     vertical->setSingleStep(1);
 
-    const qreal content = m_layouts.ContentWidth() + 2 * kMargin + 1;
+    const qreal content = fit.contentWidth + 2 * kMargin + 1;
     const int width = viewport()->width();
     QScrollBar* horizontal = horizontalScrollBar();
     const qreal shown = scrollX();
     const bool rescaled = m_sidewaysSteps.Fit(std::ceil(content) - width);
     const auto pixels = static_cast<int>(m_sidewaysSteps.PixelsPerStep());
-    SetScrollRangeAfterText(horizontal, m_sidewaysSteps.MaxSteps(), std::max(1, width / pixels));
+    m_deferred.SetBarRange(horizontal, m_sidewaysSteps.MaxSteps(), std::max(1, width / pixels));
     horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2 / pixels));
-    if (rescaled)
+    if (rescaled) {
+        // The bar's steps stand for other pixels now: what is drawn cannot be moved by them.
+        viewport()->update();
         setScrollX(shown);
+    }
 }
 
 void TextEditor::ensureCaretVisible()
@@ -68,17 +75,18 @@ void TextEditor::ensureCaretVisible()
 void TextEditor::scrollTo(Pos pos)
 {
     const TextBuffer::Line line = m_buffer.LineOf(pos);
-    QScrollBar* vertical = verticalScrollBar();
-    const int visible = visibleLineCount();
-    if (line < vertical->value())
-        SetScrollValueAfterText(vertical, static_cast<int>(line));
-    else if (line >= vertical->value() + visible)
-        SetScrollValueAfterText(vertical, static_cast<int>(line - visible + 1));
-
     qreal x = m_layouts.X(line, pos);
     if (pos == m_caret && !m_preedit.isEmpty())
         x = characterRect(pos).x() - kMargin + scrollX();
+    // Lines that came or went, and the line laid out just now, may change the ranges.
     updateScrollRanges();
+
+    QScrollBar* vertical = verticalScrollBar();
+    const int visible = visibleLineCount();
+    if (line < vertical->value())
+        m_deferred.SetBarValue(vertical, static_cast<int>(line));
+    else if (line >= vertical->value() + visible)
+        m_deferred.SetBarValue(vertical, static_cast<int>(line - visible + 1));
     const int width = viewport()->width() - 2 * kMargin;
     if (x < scrollX())
         setScrollX(x - width / 4);
@@ -126,7 +134,7 @@ void TextEditor::measureLongLines()
     const Pos atLeft = m_layouts.Visible(line, left, left + 1).PosAtX(left);
     const qreal before = m_layouts.X(line, atLeft);
     if (m_layouts.MeasureSome(std::chrono::milliseconds(8)))
-        m_measureTimer.stop();
+        m_deferred.MeasuringDone();
     updateScrollRanges();
     setScrollX(scrollX() + static_cast<qreal>(std::lround(m_layouts.X(line, atLeft) - before)));
     viewport()->update();
@@ -143,14 +151,18 @@ void TextEditor::scrollContentsBy(int dx, int dy)
     // The toolkit draws both scroll bars again when the view scrolls; the text goes first.
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
         if (!bar->isSliderDown())
-            RepaintAfterText(bar);
+            m_deferred.DrawBarAfterText(bar);
     }
-    // Lines already drawn are moved, not drawn again: a break at the bottom of the field then
-    // draws one line. The top margin stays where it is.
+    // What is drawn already is moved, not drawn again: a break at the bottom of the field then
+    // draws one line, a step sideways the strip it uncovers. The top margin stays where it is;
+    // the left one scrolls with the text.
     const int lineHeight = fontMetrics().lineSpacing();
     const int height = viewport()->height() - kMargin;
-    if (dx == 0 && std::abs(dy) < height / std::max(1, lineHeight))
+    const qint64 shiftX = dx * m_sidewaysSteps.PixelsPerStep();
+    if (dx == 0 && std::abs(dy) * static_cast<qint64>(lineHeight) < height)
         viewport()->scroll(0, dy * lineHeight, QRect(0, kMargin, viewport()->width(), height));
+    else if (dy == 0 && std::abs(shiftX) < viewport()->width())
+        viewport()->scroll(static_cast<int>(shiftX), 0);
     else
         viewport()->update();
     updateMicroFocus();

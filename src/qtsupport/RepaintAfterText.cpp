@@ -1,4 +1,4 @@
-#include "editor/view/RepaintAfterText.h"
+#include "qtsupport/RepaintAfterText.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "editor/view/QStringUnits.h"
+#include "qtsupport/QStringUnits.h"
 
 #include <string.h>
 
