@@ -26,6 +26,7 @@ public:
     // Document state.
     QIcon m_hIcon;
     QString m_strFilePath;
+    // Set through SetModified(), which tells ModifiedChanged().
     bool m_bModified = false;
     QString m_strStartupPath;
     // The current file as this window read or last wrote it, to see whether something else
@@ -34,6 +35,8 @@ public:
     // What tells the password of the note read from or saved to the current .enc file, for a
     // change of password to be typed twice; the password itself is not kept.
     NoteKeyCheck m_noteKeyCheck;
+
+    void SetModified(bool bModified);
 
     // Editing (character count, edit commands, font).
     void OnEnChangeEditText();
@@ -58,6 +61,9 @@ public:
     // Ending the window.
     bool ConfirmDiscardOrSave();
     void OnFileExit();
+    // The desktop's session is over and the user has answered for the note: the window ends
+    // without a question.
+    void EndWithSession();
 
     // Opening the file named at start-up.
     bool OpenFileAtPath(const QString& path);
@@ -67,6 +73,9 @@ public:
 
     TextEditor* EditField() const;
     QLabel* CountLabel() const;
+
+signals:
+    void ModifiedChanged(bool bModified);
 
 protected:
     bool OnInitDialog() override;
@@ -100,9 +109,8 @@ private:
     // file since, the user is asked. expected becomes the state of the file that may be
     // replaced, nothing when there is no file.
     bool MayOverwriteChangedFile(std::optional<FileIdentity>& expected);
-    // The password to encrypt under: never empty, and typed twice when it changes the password
-    // of the note saved back to its file.
-    bool AskSavePassword(bool bSavesBack, QString& password);
+    // The password to encrypt under: never empty, and typed twice unless it is the note's own.
+    bool AskSavePassword(QString& password);
     bool AskPasswordNotEmpty(QString& password);
     bool ReadEarlierContainer(const QString& password, const QString& path, std::u16string& text,
                               FileIdentity& identity);
