@@ -94,7 +94,7 @@ private slots:
         w.edit()->setText(text);
         const QString note = m_tmp->filePath(QStringLiteral("editor.enc"));
         ModalScript script;
-        script.Then(ModalScript::TypePassword(kPassword))
+        script.ThenNewPassword(kPassword)
             .Then(ModalScript::ChooseFile(note))
             .Then(ModalScript::Press(QMessageBox::Ok));
         w.dlg.OnFileEncryptSave();
