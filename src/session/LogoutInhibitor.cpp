@@ -17,7 +17,8 @@ constexpr int kReleaseTimeoutMs = 500;
 
 } // namespace
 
-LogoutInhibitor::LogoutInhibitor(const QString& reason, QObject* parent) : QObject(parent), m_reason(reason) {}
+LogoutInhibitor::LogoutInhibitor(const QString& reason, QObject* parent) : QObject(parent), m_reason(reason)
+{}
 
 LogoutInhibitor::~LogoutInhibitor()
 {
@@ -38,8 +39,8 @@ void LogoutInhibitor::Inhibit(const QString& windowId)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(kPortal, kPortalPath, QStringLiteral("org.freedesktop.portal.Inhibit"),
-                                                       QStringLiteral("Inhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kPortal, kPortalPath, QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
     call << windowId << kInhibitLogout << QVariantMap{{QStringLiteral("reason"), m_reason}};
     m_bAsking = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
@@ -60,8 +61,8 @@ void LogoutInhibitor::Release(bool bWait)
 {
     if (m_handle.isEmpty())
         return;
-    const QDBusMessage close = QDBusMessage::createMethodCall(kPortal, m_handle, QStringLiteral("org.freedesktop.portal.Request"),
-                                                              QStringLiteral("Close"));
+    const QDBusMessage close = QDBusMessage::createMethodCall(
+        kPortal, m_handle, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close"));
     m_handle.clear();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bWait)

@@ -16,7 +16,8 @@ namespace {
 
 // The library's own handler ends the process when the manager's connection breaks. Returning
 // lets IceProcessMessages report the break, and the client drops the connection.
-void KeepRunningOnBrokenConnection(IceConn) {}
+void KeepRunningOnBrokenConnection(IceConn)
+{}
 
 void SetProperty(SmcConn connection, const char* name, const char* type, std::initializer_list<std::string> values)
 {
@@ -102,8 +103,8 @@ void XsmpClient::Disconnect()
     m_phase = Phase::Idle;
 }
 
-void XsmpClient::OnSaveYourself(_SmcConn* connection, void* client, int /*saveType*/, int shutdown,
-                                int interactStyle, int /*fast*/)
+void XsmpClient::OnSaveYourself(_SmcConn* connection, void* client, int /*saveType*/, int shutdown, int interactStyle,
+                                int /*fast*/)
 {
     auto* self = static_cast<XsmpClient*>(client);
     self->m_bUserLetsEnd = false;
@@ -126,8 +127,7 @@ void XsmpClient::OnInteract(_SmcConn* /*connection*/, void* client)
     self->m_phase = Phase::Interacting;
     // Asked from the event loop, not from inside the library's message processing.
     QMetaObject::invokeMethod(
-        self,
-        [self] { self->m_window.AskBeforeSessionEnds([self](bool bMayEnd) { self->Answer(bMayEnd); }); },
+        self, [self] { self->m_window.AskBeforeSessionEnds([self](bool bMayEnd) { self->Answer(bMayEnd); }); },
         Qt::QueuedConnection);
 }
 
@@ -166,7 +166,8 @@ void XsmpClient::OnDie(_SmcConn* /*connection*/, void* client)
         Qt::QueuedConnection);
 }
 
-void XsmpClient::OnSaveComplete(_SmcConn* /*connection*/, void* /*client*/) {}
+void XsmpClient::OnSaveComplete(_SmcConn* /*connection*/, void* /*client*/)
+{}
 
 void XsmpClient::OnShutdownCancelled(_SmcConn* /*connection*/, void* client)
 {

@@ -23,9 +23,8 @@ void RunWhenWindowTakesInput(QWidget* window, std::function<void()> action)
         if (TakesInput(window))
             action();
         else
-            QTimer::singleShot(kRetryMs, window,
-                               [window, action = std::move(action)]() mutable {
-                                   RunWhenWindowTakesInput(window, std::move(action));
-                               });
+            QTimer::singleShot(kRetryMs, window, [window, action = std::move(action)]() mutable {
+                RunWhenWindowTakesInput(window, std::move(action));
+            });
     });
 }

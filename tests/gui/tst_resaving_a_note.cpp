@@ -145,7 +145,7 @@ private slots:
     // password twice; an empty one is refused at once.
     void aFirstPasswordIsTypedTwice_data()
     {
-        QTest::addColumn<QString>("current"); // the note's file, empty for a new note
+        QTest::addColumn<QString>("current");     // the note's file, empty for a new note
         QTest::addColumn<QStringList>("entries"); // typed in turn; "-" cancels the dialog
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("saved");
