@@ -8,10 +8,10 @@ shift $(($# ? 1 : 0))
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libssl-dev libicu-dev
+  qt6-base-dev qt6-translations-l10n libssl-dev libicu-dev libsm-dev libice-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-color-emoji
-  xvfb xauth libxcb1-dev
+  xvfb xauth libxcb1-dev dbus-daemon
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils file
   strace nodejs groff-base

@@ -115,7 +115,7 @@ void BM_SaveCommand(benchmark::State& state)
         w.dlg.m_strFilePath = TextNotePath();
         ModalScript script;
         if (encrypt)
-            script.Then(ModalScript::TypePassword(kPassword));
+            script.ThenNewPassword(kPassword);
         script.Then(ModalScript::ChooseFile(target));
         if (encrypt)
             script.Then(ModalScript::Press(QMessageBox::Ok));

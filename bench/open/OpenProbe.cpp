@@ -144,7 +144,7 @@ void CoreSteps(Phases& phases, const std::string& path, const std::string& passw
 void AnswerPassword(ModalScript& script, const std::string& path, const std::string& password)
 {
     if (IsEncrypted(path))
-        script.Then(ModalScript::TypePassword(QString::fromStdString(password)));
+        script.ThenNewPassword(QString::fromStdString(password));
 }
 
 // The process's peak resident memory so far, in MiB, and a fresh start for it.
@@ -177,7 +177,7 @@ void Save(Phases& phases, CSorikaiDlg& window, ModalScript& script, bool encrypt
     const double before = PeakMemory();
     ResetPeakMemory();
     if (encrypt)
-        script.Then(ModalScript::TypePassword(QString::fromStdString(password)));
+        script.ThenNewPassword(QString::fromStdString(password));
     script.Then(ModalScript::ChooseFile(target));
     if (encrypt)
         script.Then(ModalScript::Press(QMessageBox::Ok));

@@ -1,6 +1,8 @@
 #include "app/SorikaiApp.h"
 
 #include "app/ToolkitSetUp.h"
+#include "session/SessionManagerAddress.h"
+#include "ui/SessionWatch.h"
 #include "ui/SorikaiDlg.h"
 
 #include <QApplication>
@@ -9,6 +11,8 @@
 int CSorikaiApp::Run(int argc, char** argv)
 {
     m_arguments = CaptureArguments(argc, argv);
+    // Before the toolkit starts, whose own session client would answer a logout at once.
+    m_sessionManager = TakeSessionManagerAddress();
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);
     SetUpToolkit();
@@ -20,6 +24,7 @@ bool CSorikaiApp::InitInstance()
 {
     CSorikaiDlg dlg;
     dlg.m_strStartupPath = StartupPathFromArguments(m_arguments);
+    SessionWatch session(dlg, m_sessionManager);
     dlg.DoModal();
     return false;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // The application: runs the main window once, holding the file named on the command line.
 class CSorikaiApp {
 public:
@@ -16,6 +18,8 @@ public:
 
 private:
     QStringList m_arguments;
+    // The desktop's session manager, empty when none runs.
+    std::string m_sessionManager;
 };
 
 // The arguments of argv as strings, the program itself first.

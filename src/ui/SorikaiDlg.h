@@ -27,6 +27,7 @@ public:
     // Document state.
     QIcon m_hIcon;
     QString m_strFilePath;
+    // Set through SetModified(), which tells ModifiedChanged().
     bool m_bModified = false;
     QString m_strStartupPath;
     // The current file as this window read or last wrote it, to see whether something else
@@ -35,6 +36,8 @@ public:
     // What tells the password of the note read from or saved to the current .enc file, for a
     // change of password to be typed twice; the password itself is not kept.
     NoteKeyCheck m_noteKeyCheck;
+
+    void SetModified(bool bModified);
 
     // Editing (character count, edit commands, font).
     void OnEnChangeEditText();
@@ -59,6 +62,9 @@ public:
     // Ending the window.
     bool ConfirmDiscardOrSave();
     void OnFileExit();
+    // The desktop's session is over and the user has answered for the note: the window ends
+    // without a question.
+    void EndWithSession();
 
     // Opening the file named at start-up.
     bool OpenFileAtPath(const QString& path);
@@ -68,6 +74,9 @@ public:
 
     TextEditor* EditField() const;
     QLabel* CountLabel() const;
+
+signals:
+    void ModifiedChanged(bool bModified);
 
 protected:
     bool OnInitDialog() override;
@@ -101,9 +110,8 @@ private:
     // file since, the user is asked. expected becomes what the save may replace: the file as it
     // is now, or no file when it is gone.
     bool MayOverwriteChangedFile(ExpectedFile& expected);
-    // The password to encrypt under: never empty, and typed twice when it changes the password
-    // of the note saved back to its file.
-    bool AskSavePassword(bool bSavesBack, QString& password);
+    // The password to encrypt under: never empty, and typed twice unless it is the note's own.
+    bool AskSavePassword(QString& password);
     // An empty password is refused for a save, and at start-up; Open takes one.
     bool AskPasswordNotEmpty(QString& password);
     // The one way the window reads an encrypted note, for Open and start-up and both formats:

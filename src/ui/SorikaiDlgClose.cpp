@@ -40,3 +40,9 @@ void CSorikaiDlg::OnClose()
     m_noteKeyCheck.Clear();
     TemplateDialog::OnClose();
 }
+
+void CSorikaiDlg::EndWithSession()
+{
+    m_noteKeyCheck.Clear();
+    done(Rejected);
+}

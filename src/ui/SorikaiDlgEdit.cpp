@@ -9,8 +9,16 @@
 
 void CSorikaiDlg::OnEnChangeEditText()
 {
-    m_bModified = true;
+    SetModified(true);
     UpdateCharCount();
+}
+
+void CSorikaiDlg::SetModified(bool bModified)
+{
+    if (m_bModified == bModified)
+        return;
+    m_bModified = bModified;
+    emit ModifiedChanged(bModified);
 }
 
 void CSorikaiDlg::UpdateCharCount()

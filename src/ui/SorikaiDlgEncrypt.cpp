@@ -35,14 +35,15 @@ bool CSorikaiDlg::AskPasswordNotEmpty(QString& password)
     return true;
 }
 
-// One slip of the finger on a re-save would lock the note under a password nobody knows.
-bool CSorikaiDlg::AskSavePassword(bool bSavesBack, QString& password)
+// One slip of the finger would lock the note under a password nobody knows: a password the
+// note has not had before, on its first encryption or as a change, is typed a second time.
+bool CSorikaiDlg::AskSavePassword(QString& password)
 {
     if (!AskPasswordNotEmpty(password))
         return false;
-    if (!bSavesBack || m_noteKeyCheck.Empty() || m_noteKeyCheck.Matches(Utf16View(password)))
+    if (m_noteKeyCheck.Matches(Utf16View(password)))
         return true;
-    ShowMessage(msg::kConfirmNewPassword);
+    ShowMessage(m_noteKeyCheck.Empty() ? msg::kConfirmFirstPassword : msg::kConfirmNewPassword);
     CPasswordDlg again(this);
     if (again.DoModal() != QDialog::Accepted)
         return false;
@@ -62,7 +63,7 @@ void CSorikaiDlg::OnFileEncryptSave()
         return;
     QString password;
     const WipedString wipePassword(password);
-    if (!AskSavePassword(bSavesBack, password))
+    if (!AskSavePassword(password))
         return;
 
     QString target;

@@ -33,7 +33,7 @@ void CSorikaiDlg::DocumentSaved(const QString& path, const FileIdentity& identit
     setWindowTitle(path);
     // Copies from a note that was encrypted ask clipboard managers to keep no history of them.
     EditField()->setCopiesSecret(bEncrypted);
-    m_bModified = false;
+    SetModified(false);
 }
 
 bool CSorikaiDlg::MayReplaceDocument()
@@ -51,7 +51,7 @@ void CSorikaiDlg::OnFileNew()
     m_noteKeyCheck.Clear();
     // The new text is no longer the encrypted note's.
     EditField()->setCopiesSecret(false);
-    m_bModified = true;
+    SetModified(true);
     UpdateCharCount();
 }
 

@@ -94,9 +94,7 @@ private slots:
         w.edit()->setText(text);
         const QString note = m_tmp->filePath(QStringLiteral("editor.enc"));
         ModalScript script;
-        script.Then(ModalScript::TypePassword(kPassword))
-            .Then(ModalScript::ChooseFile(note))
-            .Then(ModalScript::Press(QMessageBox::Ok));
+        script.ThenNewPassword(kPassword).Then(ModalScript::ChooseFile(note)).Then(ModalScript::Press(QMessageBox::Ok));
         w.dlg.OnFileEncryptSave();
         VERIFY_SCRIPT(script);
         const CliResult decrypted = RunCli({QStringLiteral("decrypt"), note});

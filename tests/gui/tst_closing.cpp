@@ -96,9 +96,9 @@ private slots:
                 script.Then(ModalScript::ChooseFile(dir.filePath(QStringLiteral("missing/x.txt"))))
                     .Then(ModalScript::Press(QMessageBox::Ok));
             } else if (save == QStringLiteral("ok")) {
+                // The path names a note this window never read: its first password.
                 if (encrypted)
-                    script.Then(ModalScript::TypePassword(QStringLiteral("pw")))
-                        .Then(ModalScript::Press(QMessageBox::Ok));
+                    script.ThenNewPassword(QStringLiteral("pw")).Then(ModalScript::Press(QMessageBox::Ok));
                 else
                     script.Then(ModalScript::ChooseFile(dir.filePath(written)));
             }

@@ -219,7 +219,7 @@ private slots:
 
         // The route that wrote the file says so, whatever the file is named.
         ModalScript encrypt;
-        encrypt.Then(ModalScript::TypePassword(QStringLiteral("pw")))
+        encrypt.ThenNewPassword(QStringLiteral("pw"))
             .Then(ModalScript::ChooseFile(dir().filePath(QStringLiteral("saved"))))
             .Then(ModalScript::Press(QMessageBox::Ok));
         TriggerAction(w.dlg, "actionFileEncryptSave");
@@ -339,7 +339,7 @@ private slots:
         w.dlg.OnFileEncryptSave();
         VERIFY_SCRIPT(password);
         ModalScript saveDialog;
-        saveDialog.Then(ModalScript::TypePassword(QStringLiteral("pw"))).Then(ModalScript::Cancel());
+        saveDialog.ThenNewPassword(QStringLiteral("pw")).Then(ModalScript::Cancel());
         w.dlg.OnFileEncryptSave();
         VERIFY_SCRIPT(saveDialog);
         QCOMPARE(StateOf(w), before);
@@ -432,7 +432,7 @@ private slots:
 
         // Encrypt-and-save refuses it the same way.
         ModalScript encrypt;
-        encrypt.Then(ModalScript::TypePassword(QStringLiteral("pw")))
+        encrypt.ThenNewPassword(QStringLiteral("pw"))
             .Then(ModalScript::ChooseFile(readOnly))
             .Then(ModalScript::Press(QMessageBox::Yes))
             .Then(ModalScript::Press(QMessageBox::Ok));
@@ -454,7 +454,7 @@ private slots:
         for (bool encrypted : {false, true}) {
             ModalScript script;
             if (encrypted)
-                script.Then(ModalScript::TypePassword(QStringLiteral("pw")));
+                script.ThenNewPassword(QStringLiteral("pw"));
             QString text;
             script.Then(ModalScript::ChooseFile(target))
                 .Then(ModalScript::Press(QMessageBox::Yes))
@@ -488,7 +488,7 @@ private slots:
         ModalScript first;
         QString proposed;
         QString filter;
-        first.Then(ModalScript::TypePassword(QStringLiteral("pass")))
+        first.ThenNewPassword(QStringLiteral("pass"))
             .Then([&proposed, &filter, this](QWidget* widget) {
                 proposed = widget->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
                 filter = qobject_cast<QFileDialog*>(widget)->selectedNameFilter();
@@ -542,7 +542,7 @@ private slots:
         MainWindow w;
         w.dlg.m_strFilePath = path;
         ModalScript script;
-        script.Then(ModalScript::TypePassword(QStringLiteral("pw")));
+        script.ThenNewPassword(QStringLiteral("pw"));
         const QString chosen = dir().filePath(QStringLiteral("chosen.enc"));
         if (!inPlace)
             script.Then(ModalScript::ChooseFile(chosen));

@@ -21,6 +21,7 @@ namespace {
 const QString kSaved = QStringLiteral("暗号化して保存しました。");
 const QString kConfirmNew = QStringLiteral("このメモを開いたときと違うパスワードが入力されました。\n"
                                            "新しいパスワードにする場合は、確認のためもう一度入力してください。");
+const QString kConfirmFirst = QStringLiteral("確認のため、同じパスワードをもう一度入力してください。");
 const QString kDiffer = QStringLiteral("入力したパスワードが一致しません。\n保存していません。");
 const QString kEnterPassword = QStringLiteral("パスワードを入力してください。");
 
@@ -160,31 +161,79 @@ private slots:
         QVERIFY(again.Log().last().endsWith(kSaved));
     }
 
-    // A note's first encryption takes one entry, but not an empty one.
-    void aFirstEncryptionRefusesOnlyAnEmptyPassword()
+    // A note's first encryption, of a new note or of a plain or earlier-format file, takes the
+    // password twice; an empty one is refused at once.
+    void aFirstPasswordIsTypedTwice_data()
     {
+        QTest::addColumn<QString>("current");     // the note's file, empty for a new note
+        QTest::addColumn<QStringList>("entries"); // typed in turn; "-" cancels the dialog
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("saved");
+        for (const char* current : {"", "a.txt", "a.srk"}) {
+            const QString name = *current ? QLatin1String(current) : QStringLiteral("new note");
+            QTest::newRow(qPrintable(name + QStringLiteral(", confirmed")))
+                << current << QStringList{"first", "first"} << QStringList{kConfirmFirst, kSaved} << true;
+            QTest::newRow(qPrintable(name + QStringLiteral(", second differs")))
+                << current << QStringList{"first", "frist"} << QStringList{kConfirmFirst, kDiffer} << false;
+        }
+        QTest::newRow("second cancelled") << "" << QStringList{"first", "-"} << QStringList{kConfirmFirst} << false;
+        QTest::newRow("empty password") << "" << QStringList{""} << QStringList{kEnterPassword} << false;
+    }
+
+    void aFirstPasswordIsTypedTwice()
+    {
+        QFETCH(QString, current);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, saved);
         MainWindow w;
         TypeText(w.edit(), QStringLiteral("new note"));
-        ModalScript empty;
-        empty.Then(ModalScript::TypePassword(QString())).Then(ModalScript::Press(QMessageBox::Ok));
-        TriggerAction(w.dlg, "actionFileEncryptSave");
-        VERIFY_SCRIPT(empty);
-        QVERIFY(empty.Log().last().endsWith(kEnterPassword));
-        QVERIFY(w.dlg.m_bModified);
+        if (!current.isEmpty())
+            w.dlg.m_strFilePath = m_dir->filePath(current);
+        const QString target = m_dir->filePath(QStringLiteral("b.enc"));
 
-        // A note of another file, New, and then its first encryption: nothing of the old
-        // note's password is asked for.
-        OpenNote(w, QMessageBox::No);
+        ModalScript script;
+        script.Then(ModalScript::TypePassword(entries.takeFirst()));
+        for (qsizetype i = 0; i < messages.size(); ++i) {
+            if (saved && i + 1 == messages.size())
+                script.Then(ModalScript::ChooseFile(target));
+            script.Then(ModalScript::Press(QMessageBox::Ok));
+            if (!entries.isEmpty()) {
+                const QString entry = entries.takeFirst();
+                script.Then(entry == QStringLiteral("-") ? ModalScript::Cancel() : ModalScript::TypePassword(entry));
+            }
+        }
+        TriggerAction(w.dlg, "actionFileEncryptSave");
+        VERIFY_SCRIPT(script);
+        QStringList shown;
+        for (const QString& line : script.Log())
+            if (line.startsWith(QStringLiteral("QMessageBox")))
+                shown.append(line.section(QStringLiteral(": "), 2, -1));
+        QCOMPARE(shown, messages);
+        QCOMPARE(w.dlg.m_bModified, !saved);
+        if (!saved) {
+            QVERIFY(!QFile::exists(target));
+            return;
+        }
+        QCOMPARE(Decrypted(target, QStringLiteral("first")), std::optional(QStringLiteral("new note")));
+    }
+
+    // New after an encrypted note: the new note's first password is typed twice, even when it
+    // is the old note's.
+    void aNewNoteAfterAnEncryptedOneHasNoPasswordYet()
+    {
+        MainWindow w;
+        OpenNote(w);
         w.dlg.OnFileNew();
         TypeText(w.edit(), QStringLiteral("new note"));
         const QString path = m_dir->filePath(QStringLiteral("b.enc"));
-        ModalScript once;
-        once.Then(ModalScript::TypePassword(QStringLiteral("other")))
+        ModalScript script;
+        script.ThenNewPassword(QStringLiteral("sakura2026"))
             .Then(ModalScript::ChooseFile(path))
             .Then(ModalScript::Press(QMessageBox::Ok));
         TriggerAction(w.dlg, "actionFileEncryptSave");
-        VERIFY_SCRIPT(once);
-        QCOMPARE(Decrypted(path, QStringLiteral("other")), std::optional(QStringLiteral("new note")));
+        VERIFY_SCRIPT(script);
+        QCOMPARE(Decrypted(path, QStringLiteral("sakura2026")), std::optional(QStringLiteral("new note")));
     }
 
     // The file was saved by something else since it was opened: asked first, No by default.

@@ -56,6 +56,11 @@ QString ModalScript::Describe(QWidget* widget)
         .arg(QString::fromLatin1(widget->metaObject()->className()), widget->windowTitle(), text);
 }
 
+ModalScript& ModalScript::ThenNewPassword(const QString& password)
+{
+    return Then(TypePassword(password)).Then(Press(QMessageBox::Ok)).Then(TypePassword(password));
+}
+
 ModalScript::Step ModalScript::Press(QMessageBox::StandardButton button)
 {
     return [button](QWidget* widget) {

@@ -21,6 +21,8 @@ public:
     ~ModalScript() override;
 
     ModalScript& Then(Step step);
+    // A password the note has not had: typed, confirmed in the message, and typed again.
+    ModalScript& ThenNewPassword(const QString& password);
     // Stops answering; later dialogs are left to other scripts.
     void Stop() { m_timer.stop(); }
 
