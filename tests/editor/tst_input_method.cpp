@@ -1,5 +1,6 @@
 #include "EditorTesting.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -136,6 +137,65 @@ private slots:
         // straight to before the typing.
         edit.undo();
         QCOMPARE(edit.text(), changes ? QStringLiteral("#今日は日本語で") : QStringLiteral("今日は日本語で"));
+    }
+
+    // IBus reconverts by taking the selection away, then shows its reading; cancelled, it
+    // commits the same text back, with the reading taken down in the same event or after it.
+    void aReconversionTheInputMethodTakesTextForIsOneEditOrNone_data()
+    {
+        QTest::addColumn<QString>("landed");
+        QTest::addColumn<bool>("readingGoesAfterTheCommit");
+        QTest::newRow("cancelled") << QStringLiteral("今日は晴れ") << false;
+        QTest::newRow("cancelled, reading taken down after") << QStringLiteral("今日は晴れ") << true;
+        QTest::newRow("converted") << QStringLiteral("今日は雨") << false;
+    }
+
+    void aReconversionTheInputMethodTakesTextForIsOneEditOrNone()
+    {
+        QFETCH(QString, landed);
+        QFETCH(bool, readingGoesAfterTheCommit);
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        const QString note = QStringLiteral("あいう\r\n今日は晴れ\r\n");
+        edit.setText(note);
+        edit.setSelection(5, 10);
+        QSignalSpy changed(&edit, &TextEditor::changed);
+        SendInputMethod(&edit, QString(), QString(), -5, 5);
+        SendInputMethod(&edit, QStringLiteral("きょうははれ"), QString());
+        SendInputMethod(&edit, QStringLiteral("今日は晴れ"), QString());
+        QCOMPARE(changed.count(), 0);
+        if (readingGoesAfterTheCommit) {
+            QInputMethodEvent commitOnly;
+            commitOnly.setCommitString(landed);
+            QApplication::sendEvent(&edit, &commitOnly);
+        }
+        SendInputMethod(&edit, QString(), readingGoesAfterTheCommit ? QString() : landed);
+        QCOMPARE(edit.text(), QString(note).replace(QStringLiteral("今日は晴れ"), landed));
+        const bool same = landed == QStringLiteral("今日は晴れ");
+        QCOMPARE(changed.count(), same ? 0 : 1);
+        QCOMPARE(edit.buffer().CanUndo(), !same);
+        edit.undo();
+        QCOMPARE(edit.text(), note);
+    }
+
+    // Text taken for a reading that does not come is an edit as soon as anything else happens.
+    void textTakenForAReadingThatNeverComesIsAnEdit()
+    {
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("abcdef"));
+        edit.setSelection(6, 6);
+        QSignalSpy changed(&edit, &TextEditor::changed);
+        SendInputMethod(&edit, QString(), QString(), -2, 2);
+        TypeText(&edit, QStringLiteral("x"));
+        QCOMPARE(edit.text(), QStringLiteral("abcdx"));
+        QCOMPARE(changed.count(), 2);
+        SendInputMethod(&edit, QString(), QString(), -1, 1);
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(&edit, &focusOut);
+        QCOMPARE(changed.count(), 3);
+        edit.undo();
+        QCOMPARE(edit.text(), QStringLiteral("abcdx"));
     }
 
     void inputMethodEventsThatChangeNothingAreNoEdit()

@@ -384,6 +384,8 @@ void TextEditor::focusInEvent(QFocusEvent* event)
 void TextEditor::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    // The edits of a reading in progress reach the window before a command of it can run.
+    endReadingGroup();
     m_blinkTimer.stop();
     viewport()->update();
 }

@@ -164,7 +164,9 @@ private:
     // Before the caret moves by the mouse: the reading shown lands where it is, so that it never
     // travels with the caret.
     void landReading();
-    // Ends the group of a reading that replaced a selection, if one is open.
+    // The group of a reading that took the place of text (a selection, or text the input method
+    // took away): its edits are one undo step and one change notice, or none.
+    void beginReadingGroup();
     void endReadingGroup();
     // The stretch of the caret's line that the input method sees.
     std::pair<Pos, Pos> surroundingWindow() const;
@@ -224,7 +226,7 @@ private:
     QString m_preedit;
     int m_preeditCursor = 0;
     int m_editGroupDepth = 0;
-    bool m_readingReplacesSelection = false; // a group is open until the reading goes
+    bool m_readingGroupOpen = false; // until the reading goes
     bool m_caretShown = true;
     QBasicTimer m_blinkTimer;
     QBasicTimer m_measureTimer;
