@@ -46,6 +46,7 @@ public:
     }
     qreal X(int pos) const { return m_layout.lineAt(0).cursorToX(pos); }
     qreal Width() const { return m_layout.lineAt(0).naturalTextWidth(); }
+    qreal Height() const { return m_layout.lineAt(0).height(); }
 
 private:
     QTextLayout m_layout;
@@ -232,6 +233,28 @@ private slots:
                 QVERIFY2(at > drawn && order.seen.mid(drawn, at - drawn).contains(QStringLiteral("update")),
                          qPrintable(seen));
         }
+    }
+
+    // A line drawn taller than its place by a fallback font, selected and typed over, leaves
+    // nothing of its selection below the shorter line that replaces it.
+    void aTallLinesSelectionTypedOverLeavesNothingBelow()
+    {
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        edit->setFont(QFont(QStringLiteral("IPAPMincho"), 12));
+        const QString tall = QStringLiteral("ქართული ენა");
+        WholeLine drawn(tall, edit->font());
+        QVERIFY2(drawn.Height() > edit->fontMetrics().lineSpacing(), "the fallback font draws no taller line here");
+        edit->setText(tall + QStringLiteral("\r\nabc\r\ndef"));
+        edit->setSelection(0, tall.size());
+        OnScreen(edit);
+        TypeText(edit, QStringLiteral("a"));
+        const QImage typed = OnScreen(edit);
+        edit->viewport()->update();
+        QCOMPARE(typed, OnScreen(edit));
+        QApplication::setCursorFlashTime(flashTime);
     }
 
     void longLineScrollsSidewaysAtEveryWidth()

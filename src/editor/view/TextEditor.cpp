@@ -366,6 +366,7 @@ void TextEditor::changeEvent(QEvent* event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_layouts.SetFont(font());
+        m_lineOverhang = 0;
         updateScrollRanges();
         viewport()->update();
         updateMicroFocus();

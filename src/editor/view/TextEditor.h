@@ -204,6 +204,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // These repaint what a line drew below its place too (m_lineOverhang).
     void repaintEditedLines();
     void updateCaretLine();
     void updateLine(TextBuffer::Line line);
@@ -215,6 +216,9 @@ private:
         TextBuffer::Line to = 0;
     };
     std::optional<LinesToRepaint> m_editedLines;
+    // How far below its place a line was drawn: a fallback font (Greek, Devanagari, Hangul, ...)
+    // makes a line and its selection taller than the field's font. Kept until the font changes.
+    int m_lineOverhang = 0;
     // A cache: finding where a position is drawn lays its line out.
     mutable view::LineLayouts m_layouts;
     view::SidewaysSteps m_sidewaysSteps;
