@@ -279,6 +279,35 @@ private slots:
         QVERIFY(edit->viewport()->geometry().contains(caret.center()));
     }
 
+    // A reading typed at the end of a line is scrolled into view as it grows, on a line laid
+    // out whole and on one laid out a stretch at a time.
+    void aReadingAtTheRightEdgeIsScrolledIntoView_data()
+    {
+        QTest::addColumn<int>("repeats");
+        QTest::newRow("3,000 units") << 300;
+        QTest::newRow("10,000 units") << 1'000;
+    }
+
+    void aReadingAtTheRightEdgeIsScrolledIntoView()
+    {
+        QFETCH(int, repeats);
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        edit->setText(QStringLiteral("日本語の長い行です。").repeated(repeats) + QStringLiteral("\r\nshort"));
+        Key(edit, Qt::Key_End);
+        Paint(edit);
+        const QString reading = QStringLiteral("にほんごのながいよみをにゅうりょくしています");
+        for (qsizetype length = 1; length <= reading.size(); ++length) {
+            SendInputMethod(edit, reading.left(length), QString());
+            Paint(edit);
+            const QRect caret = edit->characterRect(edit->caret());
+            QVERIFY2(edit->viewport()->geometry().contains(caret.center()),
+                     qPrintable(QStringLiteral("the reading's caret at x %1 is outside the field, %2 wide")
+                                    .arg(caret.center().x())
+                                    .arg(edit->viewport()->geometry().right())));
+        }
+    }
+
     void aVeryLongLineIsLaidOutAroundWhatIsShown()
     {
         ShownEditor w;
