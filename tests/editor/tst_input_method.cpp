@@ -1,7 +1,10 @@
 #include "EditorTesting.h"
 
+#include "editor/view/InputContextCaret.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QScreen>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -215,6 +218,29 @@ private slots:
         SendInputMethod(edit, QString(), QStringLiteral("C"), -1, 1);
         QCOMPARE(edit->text(), QStringLiteral("abC"));
         QCOMPARE(spy.count(), 1);
+    }
+
+    // The caret the input method is told of is where it is drawn, except where IBus is handed
+    // the toolkit's scaled coordinates for the screen's pixels (a run on a screen scaled by 2
+    // says so in EXPECTED_CARET_SCALE): there it is given so that IBus gets the screen's pixels.
+    void theInputMethodIsToldWhereTheCaretIs()
+    {
+        QCOMPARE(view::InScreenPixels(QRect(2000, 100, 1, 20), QPoint(1920, 0), 2), QRect(2080, 200, 2, 40));
+        QCOMPARE(view::InScreenPixels(QRect(30, 40, 1, 20), QPoint(0, 0), 1), QRect(30, 40, 1, 20));
+
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        edit.setText(QStringLiteral("abc\r\ndef"));
+        edit.setSelection(6, 6);
+        const QRect caret = edit.characterRect(6);
+        const QRect told = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const qreal scale = qEnvironmentVariableIsSet("EXPECTED_CARET_SCALE")
+            ? qEnvironmentVariable("EXPECTED_CARET_SCALE").toDouble()
+            : 1;
+        const QRect global(edit.mapToGlobal(caret.topLeft()), caret.size());
+        QCOMPARE(QRect(edit.mapToGlobal(told.topLeft()), told.size()),
+                 view::InScreenPixels(global, edit.screen()->geometry().topLeft(), scale));
     }
 
     void theInputMethodSeesAStretchAroundTheCaret()

@@ -1,5 +1,6 @@
 #include "editor/view/TextEditor.h"
 
+#include "editor/view/InputContextCaret.h"
 #include "editor/view/QStringUnits.h"
 #include "editor/view/TextSlice.h"
 
@@ -147,7 +148,7 @@ QVariant TextEditor::inputMethodQuery(Qt::InputMethodQuery query) const
     switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImHints: return static_cast<int>(inputMethodHints());
-    case Qt::ImCursorRectangle: return characterRect(m_caret);
+    case Qt::ImCursorRectangle: return view::CaretForInputContext(characterRect(m_caret), *this);
     case Qt::ImAnchorRectangle: return characterRect(m_anchor);
     case Qt::ImFont: return font();
     case Qt::ImCursorPosition: return static_cast<int>(m_caret - from);
