@@ -1,5 +1,7 @@
 #include "dialogs/MenuBarKeys.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QShortcut>
@@ -27,6 +29,32 @@ public:
     }
 };
 
+// F10 opens the first menu as Alt and Down do: the toolkit's bar takes the focus only for Alt
+// alone, and a bar without it gives the focus back to the window's field between menus, where a
+// screen reader then announces the field for each menu the arrows reach. The bar is given Alt
+// alone as it sees it (the override of the press, then the release, through the window it
+// watches), then Down.
+void OpenFirstMenuAsAltDoes(QMenuBar* menuBar)
+{
+    QWidget* window = menuBar->parentWidget();
+    if (window == nullptr || menuBar->actions().isEmpty())
+        return;
+    if (!menuBar->hasFocus()) {
+        // A key event of Alt itself reports Alt toggled from the state it was made with.
+        QKeyEvent altOverride(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &altOverride);
+        QKeyEvent altRelease(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(window, &altRelease);
+    }
+    if (!menuBar->hasFocus()) {
+        // A style without keyboard navigation of the bar: the menu opens all the same.
+        menuBar->setActiveAction(menuBar->actions().value(0));
+        return;
+    }
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar, &down);
+}
+
 } // namespace
 
 void EnableMenuBarKeys(QMenuBar* menuBar, QWidget* window)
@@ -35,6 +63,5 @@ void EnableMenuBarKeys(QMenuBar* menuBar, QWidget* window)
     style->setParent(menuBar);
     menuBar->setStyle(style);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
-    QObject::connect(f10, &QShortcut::activated, menuBar,
-                     [menuBar] { menuBar->setActiveAction(menuBar->actions().value(0)); });
+    QObject::connect(f10, &QShortcut::activated, menuBar, [menuBar] { OpenFirstMenuAsAltDoes(menuBar); });
 }

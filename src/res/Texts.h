@@ -9,11 +9,11 @@ namespace res {
 inline constexpr const char* kWindowMenuMinimize = "最小化(&N)";
 inline constexpr const char* kWindowMenuClose = "閉じる(&C)";
 
-// The show/hide button shows a picture; a screen reader tells what it does.
+// The show/hide button shows a picture; a screen reader tells what it does, a toggle whose name
+// stays as it is while its state (checked: the password shown) changes.
 inline constexpr const char* kEyeCaptionMasked = "👁";
 inline constexpr const char* kEyeCaptionShown = "🙈";
-inline constexpr const char* kEyeNameMasked = "パスワードを表示";
-inline constexpr const char* kEyeNameShown = "パスワードを隠す";
+inline constexpr const char* kEyeName = "パスワードを表示";
 
 inline constexpr FileFilter kOpenFilters[] = {
     {"対応ファイル (*.txt;*.enc)", "*.txt *.enc"},

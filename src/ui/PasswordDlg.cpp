@@ -11,17 +11,16 @@ namespace {
 
 constexpr char16_t kMaskCharacter = u'\u25CF';
 
-// The button shows a picture; a screen reader tells what it does.
-QString EyeButtonName(bool passwordShown)
-{
-    return QString::fromUtf8(passwordShown ? res::kEyeNameShown : res::kEyeNameMasked);
-}
-
 } // namespace
 
 CPasswordDlg::CPasswordDlg(QWidget* owner) : TemplateDialog(IDD_PASSWORD, owner)
 {
-    connect(Find<QPushButton>(IDC_BUTTON_EYE), &QPushButton::clicked, this, &CPasswordDlg::OnBnClickedEye);
+    // A toggle, checked while the password is shown: a screen reader says which state a press
+    // left, which a picture and a push button do not tell.
+    QPushButton* eye = Find<QPushButton>(IDC_BUTTON_EYE);
+    eye->setCheckable(true);
+    eye->setAccessibleName(QString::fromUtf8(res::kEyeName));
+    connect(eye, &QPushButton::clicked, this, &CPasswordDlg::OnBnClickedEye);
 }
 
 CPasswordDlg::~CPasswordDlg()
@@ -41,7 +40,7 @@ bool CPasswordDlg::OnInitDialog()
 {
     m_bShowPassword = false;
     PasswordField()->SetPasswordChar(kMaskCharacter);
-    Find<QPushButton>(IDC_BUTTON_EYE)->setAccessibleName(EyeButtonName(m_bShowPassword));
+    Find<QPushButton>(IDC_BUTTON_EYE)->setChecked(false);
     return true;
 }
 
@@ -58,6 +57,7 @@ void CPasswordDlg::OnBnClickedEye()
     field->SetPasswordChar(m_bShowPassword ? 0 : kMaskCharacter);
     QPushButton* eye = Find<QPushButton>(IDC_BUTTON_EYE);
     eye->setText(QString::fromUtf8(m_bShowPassword ? res::kEyeCaptionShown : res::kEyeCaptionMasked));
-    eye->setAccessibleName(EyeButtonName(m_bShowPassword));
+    // A click has checked or unchecked it already; a call from elsewhere has not.
+    eye->setChecked(m_bShowPassword);
     field->repaint();
 }

@@ -48,6 +48,7 @@ public:
     }
     qreal X(int pos) const { return m_layout.lineAt(0).cursorToX(pos); }
     qreal Width() const { return m_layout.lineAt(0).naturalTextWidth(); }
+    qreal Height() const { return m_layout.lineAt(0).height(); }
 
 private:
     QTextLayout m_layout;
@@ -320,6 +321,28 @@ private slots:
         }
     }
 
+    // A line drawn taller than its place by a fallback font, selected and typed over, leaves
+    // nothing of its selection below the shorter line that replaces it.
+    void aTallLinesSelectionTypedOverLeavesNothingBelow()
+    {
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        edit->setFont(QFont(QStringLiteral("IPAPMincho"), 12));
+        const QString tall = QStringLiteral("ქართული ენა");
+        WholeLine drawn(tall, edit->font());
+        QVERIFY2(drawn.Height() > edit->fontMetrics().lineSpacing(), "the fallback font draws no taller line here");
+        edit->setText(tall + QStringLiteral("\r\nabc\r\ndef"));
+        edit->setSelection(0, tall.size());
+        OnScreen(edit);
+        TypeText(edit, QStringLiteral("a"));
+        const QImage typed = OnScreen(edit);
+        edit->viewport()->update();
+        QCOMPARE(typed, OnScreen(edit));
+        QApplication::setCursorFlashTime(flashTime);
+    }
+
     void longLineScrollsSidewaysAtEveryWidth()
     {
         ShownEditor w;
@@ -340,6 +363,35 @@ private slots:
         edit->setSelection(300, 300);
         const QRect caret = edit->characterRect(300);
         QVERIFY(edit->viewport()->geometry().contains(caret.center()));
+    }
+
+    // A reading typed at the end of a line is scrolled into view as it grows, on a line laid
+    // out whole and on one laid out a stretch at a time.
+    void aReadingAtTheRightEdgeIsScrolledIntoView_data()
+    {
+        QTest::addColumn<int>("repeats");
+        QTest::newRow("3,000 units") << 300;
+        QTest::newRow("10,000 units") << 1'000;
+    }
+
+    void aReadingAtTheRightEdgeIsScrolledIntoView()
+    {
+        QFETCH(int, repeats);
+        ShownEditor w;
+        TextEditor* edit = w.edit();
+        edit->setText(QStringLiteral("日本語の長い行です。").repeated(repeats) + QStringLiteral("\r\nshort"));
+        Key(edit, Qt::Key_End);
+        Paint(edit);
+        const QString reading = QStringLiteral("にほんごのながいよみをにゅうりょくしています");
+        for (qsizetype length = 1; length <= reading.size(); ++length) {
+            SendInputMethod(edit, reading.left(length), QString());
+            Paint(edit);
+            const QRect caret = edit->characterRect(edit->caret());
+            QVERIFY2(edit->viewport()->geometry().contains(caret.center()),
+                     qPrintable(QStringLiteral("the reading's caret at x %1 is outside the field, %2 wide")
+                                    .arg(caret.center().x())
+                                    .arg(edit->viewport()->geometry().right())));
+        }
     }
 
     void aVeryLongLineIsLaidOutAroundWhatIsShown()

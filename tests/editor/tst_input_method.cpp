@@ -1,6 +1,10 @@
 #include "EditorTesting.h"
 
+#include "editor/view/InputContextCaret.h"
+
+#include <QApplication>
 #include <QInputMethodEvent>
+#include <QScreen>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -138,6 +142,65 @@ private slots:
         QCOMPARE(edit.text(), changes ? QStringLiteral("#今日は日本語で") : QStringLiteral("今日は日本語で"));
     }
 
+    // IBus reconverts by taking the selection away, then shows its reading; cancelled, it
+    // commits the same text back, with the reading taken down in the same event or after it.
+    void aReconversionTheInputMethodTakesTextForIsOneEditOrNone_data()
+    {
+        QTest::addColumn<QString>("landed");
+        QTest::addColumn<bool>("readingGoesAfterTheCommit");
+        QTest::newRow("cancelled") << QStringLiteral("今日は晴れ") << false;
+        QTest::newRow("cancelled, reading taken down after") << QStringLiteral("今日は晴れ") << true;
+        QTest::newRow("converted") << QStringLiteral("今日は雨") << false;
+    }
+
+    void aReconversionTheInputMethodTakesTextForIsOneEditOrNone()
+    {
+        QFETCH(QString, landed);
+        QFETCH(bool, readingGoesAfterTheCommit);
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        const QString note = QStringLiteral("あいう\r\n今日は晴れ\r\n");
+        edit.setText(note);
+        edit.setSelection(5, 10);
+        QSignalSpy changed(&edit, &TextEditor::changed);
+        SendInputMethod(&edit, QString(), QString(), -5, 5);
+        SendInputMethod(&edit, QStringLiteral("きょうははれ"), QString());
+        SendInputMethod(&edit, QStringLiteral("今日は晴れ"), QString());
+        QCOMPARE(changed.count(), 0);
+        if (readingGoesAfterTheCommit) {
+            QInputMethodEvent commitOnly;
+            commitOnly.setCommitString(landed);
+            QApplication::sendEvent(&edit, &commitOnly);
+        }
+        SendInputMethod(&edit, QString(), readingGoesAfterTheCommit ? QString() : landed);
+        QCOMPARE(edit.text(), QString(note).replace(QStringLiteral("今日は晴れ"), landed));
+        const bool same = landed == QStringLiteral("今日は晴れ");
+        QCOMPARE(changed.count(), same ? 0 : 1);
+        QCOMPARE(edit.buffer().CanUndo(), !same);
+        edit.undo();
+        QCOMPARE(edit.text(), note);
+    }
+
+    // Text taken for a reading that does not come is an edit as soon as anything else happens.
+    void textTakenForAReadingThatNeverComesIsAnEdit()
+    {
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        edit.setText(QStringLiteral("abcdef"));
+        edit.setSelection(6, 6);
+        QSignalSpy changed(&edit, &TextEditor::changed);
+        SendInputMethod(&edit, QString(), QString(), -2, 2);
+        TypeText(&edit, QStringLiteral("x"));
+        QCOMPARE(edit.text(), QStringLiteral("abcdx"));
+        QCOMPARE(changed.count(), 2);
+        SendInputMethod(&edit, QString(), QString(), -1, 1);
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(&edit, &focusOut);
+        QCOMPARE(changed.count(), 3);
+        edit.undo();
+        QCOMPARE(edit.text(), QStringLiteral("abcdx"));
+    }
+
     void inputMethodEventsThatChangeNothingAreNoEdit()
     {
         ShownEditor w;
@@ -155,6 +218,29 @@ private slots:
         SendInputMethod(edit, QString(), QStringLiteral("C"), -1, 1);
         QCOMPARE(edit->text(), QStringLiteral("abC"));
         QCOMPARE(spy.count(), 1);
+    }
+
+    // The caret the input method is told of is where it is drawn, except where IBus is handed
+    // the toolkit's scaled coordinates for the screen's pixels (a run on a screen scaled by 2
+    // says so in EXPECTED_CARET_SCALE): there it is given so that IBus gets the screen's pixels.
+    void theInputMethodIsToldWhereTheCaretIs()
+    {
+        QCOMPARE(view::InScreenPixels(QRect(2000, 100, 1, 20), QPoint(1920, 0), 2), QRect(2080, 200, 2, 40));
+        QCOMPARE(view::InScreenPixels(QRect(30, 40, 1, 20), QPoint(0, 0), 1), QRect(30, 40, 1, 20));
+
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        edit.setText(QStringLiteral("abc\r\ndef"));
+        edit.setSelection(6, 6);
+        const QRect caret = edit.characterRect(6);
+        const QRect told = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const qreal scale = qEnvironmentVariableIsSet("EXPECTED_CARET_SCALE")
+            ? qEnvironmentVariable("EXPECTED_CARET_SCALE").toDouble()
+            : 1;
+        const QRect global(edit.mapToGlobal(caret.topLeft()), caret.size());
+        QCOMPARE(QRect(edit.mapToGlobal(told.topLeft()), told.size()),
+                 view::InScreenPixels(global, edit.screen()->geometry().topLeft(), scale));
     }
 
     void theInputMethodSeesAStretchAroundTheCaret()

@@ -75,6 +75,24 @@ private slots:
             QCOMPARE(edit.text(), text);
         }
     }
+
+    // Each commit of an input method is a step of its own; typed letters after one are the next.
+    void eachInputMethodCommitIsAStep()
+    {
+        ShownEditor field;
+        TextEditor& edit = *field.edit();
+        for (const QString& word : {QStringLiteral("日本語"), QStringLiteral("です"), QStringLiteral("漢字")}) {
+            SendInputMethod(&edit, QStringLiteral("よみ"), QString());
+            SendInputMethod(&edit, QString(), word);
+        }
+        TypeText(&edit, QStringLiteral("ab"));
+        QCOMPARE(edit.text(), QStringLiteral("日本語です漢字ab"));
+        for (const QString& text :
+             {QStringLiteral("日本語です漢字"), QStringLiteral("日本語です"), QStringLiteral("日本語"), QString()}) {
+            Key(&edit, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(edit.text(), text);
+        }
+    }
 };
 
 QTEST_MAIN(TestUndo)

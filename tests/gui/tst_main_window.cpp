@@ -248,8 +248,17 @@ private slots:
         const QList<QAction*> menus = bar->actions();
         const auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
 
-        // F10 opens the first menu; Escape closes it onto the bar, a second Escape goes back to the note.
+        // F10 opens the first menu as Alt and Down do: the window's focus is on the bar while the
+        // arrows go from menu to menu, not on the note (which a screen reader would announce as
+        // each menu opens). Escape closes the menu onto the bar, a second Escape goes back to
+        // the note.
         QTest::keyClick(window, Qt::Key_F10);
+        QTRY_COMPARE(openMenu(), menus[0]->menu());
+        QCOMPARE(w.dlg.focusWidget(), bar);
+        QTest::keyClick(window, Qt::Key_Right);
+        QTRY_COMPARE(openMenu(), menus[1]->menu());
+        QCOMPARE(w.dlg.focusWidget(), bar);
+        QTest::keyClick(window, Qt::Key_Left);
         QTRY_COMPARE(openMenu(), menus[0]->menu());
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(openMenu() == nullptr);

@@ -41,6 +41,7 @@ int Run(CPasswordDlg& dialog, ModalScript::Step step)
         QCOMPARE(Field(dialog)->echoMode(), QLineEdit::Password);
         QCOMPARE(Field(dialog)->GetPasswordChar(), u'\u25CF');
         QCOMPARE(Button(dialog, IDC_BUTTON_EYE)->text(), QStringLiteral("👁"));
+        QVERIFY(!Button(dialog, IDC_BUTTON_EYE)->isChecked());
         QCOMPARE(dialog->focusWidget(), Field(dialog));
         step(widget);
     });
@@ -356,13 +357,30 @@ private slots:
         QCOMPARE(field->text(QAccessible::Name), QStringLiteral("パスワード"));
         QCOMPARE(field->role(), QAccessible::EditableText);
         QVERIFY(field->state().passwordEdit);
+    }
 
-        QAccessibleInterface* eye = QAccessible::queryAccessibleInterface(Button(&dialog, IDC_BUTTON_EYE));
-        QCOMPARE(eye->text(QAccessible::Name), QStringLiteral("パスワードを表示"));
-        dialog.OnBnClickedEye();
-        QCOMPARE(eye->text(QAccessible::Name), QStringLiteral("パスワードを隠す"));
-        dialog.OnBnClickedEye();
-        QCOMPARE(eye->text(QAccessible::Name), QStringLiteral("パスワードを表示"));
+    // The show/hide button is a toggle to a screen reader (the toolkit tells it of each change of
+    // a checkable button's state): its name stays, its state is checked while the password is
+    // shown, pressed or called.
+    void eyeButtonIsAToggleAReaderHears()
+    {
+        CPasswordDlg dialog(nullptr);
+        dialog.Create();
+        QPushButton* button = Button(&dialog, IDC_BUTTON_EYE);
+        QAccessibleInterface* eye = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(eye->state().checkable);
+        QVERIFY(!eye->state().checked);
+        QCOMPARE(eye->role(), QAccessible::CheckBox);
+        for (bool shown : {true, false, true}) {
+            if (shown)
+                button->click();
+            else
+                dialog.OnBnClickedEye();
+            QCOMPARE(dialog.m_bShowPassword, shown);
+            QCOMPARE(eye->state().checked, shown);
+            QCOMPARE(eye->text(QAccessible::Name), QStringLiteral("パスワードを表示"));
+            QCOMPARE(button->text(), shown ? QStringLiteral("🙈") : QStringLiteral("👁"));
+        }
     }
 };
 

@@ -90,6 +90,13 @@ qreal LineLayouts::ContentWidth()
     // A line not laid out yet may be longer than every line known: estimated.
     if (m_buffer.LongestLineLength() > m_widths.LongestKnown())
         widest = std::max(widest, static_cast<qreal>(m_buffer.LongestLineLength()) * m_unitAdvance);
+    // A reading shown in a long line widens it (a line laid out whole counts it in m_widest).
+    if (m_preeditPos >= 0) {
+        const Line line = m_buffer.LineOf(m_preeditPos);
+        const Pos end = m_buffer.LineEnd(line);
+        if (end - m_buffer.LineStart(line) > kLongLine)
+            widest = std::max(widest, m_widths.X(line, end) + m_preeditWidth);
+    }
     return widest;
 }
 
@@ -135,6 +142,7 @@ void LineLayouts::SetPreedit(Pos pos, const QString& text, const QList<QTextLayo
     }
     m_preeditPos = text.isEmpty() ? -1 : pos;
     m_preedit = text;
+    m_preeditWidth = text.isEmpty() ? 0 : QFontMetricsF(m_font).horizontalAdvance(text);
     m_preeditFormats = formats;
 }
 

@@ -87,6 +87,7 @@ private:
     qreal m_widest = 0;
     Pos m_preeditPos = -1;
     QString m_preedit;
+    qreal m_preeditWidth = 0;
     QList<QTextLayout::FormatRange> m_preeditFormats;
     std::unordered_map<Line, std::unique_ptr<LaidLine>> m_lines;
     LongLineWidths m_widths;

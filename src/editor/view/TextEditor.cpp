@@ -383,6 +383,7 @@ void TextEditor::changeEvent(QEvent* event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_layouts.SetFont(font());
+        m_lineOverhang = 0;
         updateScrollRanges();
         viewport()->update();
         updateMicroFocus();
@@ -401,6 +402,8 @@ void TextEditor::focusInEvent(QFocusEvent* event)
 void TextEditor::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    // The edits of a reading in progress reach the window before a command of it can run.
+    endReadingGroup();
     m_blinkTimer.stop();
     viewport()->update();
 }

@@ -170,7 +170,9 @@ private:
     // Before the caret moves by the mouse: the reading shown lands where it is, so that it never
     // travels with the caret.
     void landReading();
-    // Ends the group of a reading that replaced a selection, if one is open.
+    // The group of a reading that took the place of text (a selection, or text the input method
+    // took away): its edits are one undo step and one change notice, or none.
+    void beginReadingGroup();
     void endReadingGroup();
     // The stretch of the caret's line that the input method sees.
     std::pair<Pos, Pos> surroundingWindow() const;
@@ -210,6 +212,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // These repaint what a line drew below its place too (m_lineOverhang).
     void repaintEditedLines();
     void updateCaretLine();
     void updateLine(TextBuffer::Line line);
@@ -227,6 +230,9 @@ private:
         bool operator==(const ScrollFit&) const = default;
     };
     std::optional<ScrollFit> m_scrollFit;
+    // How far below its place a line was drawn: a fallback font (Greek, Devanagari, Hangul, ...)
+    // makes a line and its selection taller than the field's font. Kept until the font changes.
+    int m_lineOverhang = 0;
     // A cache: finding where a position is drawn lays its line out.
     mutable view::LineLayouts m_layouts;
     view::SidewaysSteps m_sidewaysSteps;
@@ -238,7 +244,7 @@ private:
     QString m_preedit;
     int m_preeditCursor = 0;
     int m_editGroupDepth = 0;
-    bool m_readingReplacesSelection = false; // a group is open until the reading goes
+    bool m_readingGroupOpen = false; // until the reading goes
     bool m_caretShown = true;
     QBasicTimer m_blinkTimer;
     QPoint m_pressPoint;

@@ -1,5 +1,6 @@
 #include "editor/view/TextEditor.h"
 
+#include "editor/view/InputContextCaret.h"
 #include "qtsupport/QStringUnits.h"
 #include "editor/view/TextSlice.h"
 
@@ -30,8 +31,10 @@ void TextEditor::clearPreedit()
 
 void TextEditor::landReading()
 {
-    if (m_preedit.isEmpty())
+    if (m_preedit.isEmpty()) {
+        endReadingGroup();
         return;
+    }
     m_staleCommit.CommitRequested(m_preedit);
     QGuiApplication::inputMethod()->commit();
     // Fcitx 5's Qt client (before 5.1) lands nothing on commit, only on a reset, which also
@@ -44,7 +47,7 @@ void TextEditor::landReading()
     QString reading = std::exchange(m_preedit, QString());
     m_preeditCursor = 0;
     m_layouts.SetPreedit(m_caret, QString(), {});
-    replaceRange(m_caret, m_caret, Utf16View(reading), TextBuffer::EditKind::Typing);
+    replaceRange(m_caret, m_caret, Utf16View(reading));
     WipeString(reading);
     m_staleCommit.RequestLandedByField();
     endReadingGroup();
@@ -59,6 +62,13 @@ void TextEditor::inputMethodEvent(QInputMethodEvent* event)
     }
     const Pos windowStart = surroundingWindow().first;
     const QString commit = event->commitString();
+    const QString preedit = event->preeditString();
+    // Text the input method takes away to show it as a reading (a reconversion) is the start of
+    // the reading's edits: with what lands they are one edit, and none when the same text lands
+    // (the reconversion cancelled).
+    const bool takesTextForReading = commit.isEmpty() && event->replacementLength() != 0;
+    if (takesTextForReading)
+        beginReadingGroup();
     if (!commit.isEmpty() || event->replacementLength() != 0) {
         Pos from = selectionStart();
         Pos to = selectionEnd();
@@ -68,18 +78,17 @@ void TextEditor::inputMethodEvent(QInputMethodEvent* event)
         }
         // Clears the preedit first so the caret line is laid out without it.
         m_layouts.SetPreedit(m_caret, QString(), {});
-        replaceRange(from, to, Utf16View(commit), TextBuffer::EditKind::Typing);
+        // Each commit is an undo step of its own, as the toolkit's fields have it.
+        replaceRange(from, to, Utf16View(commit));
     }
 
-    const QString preedit = event->preeditString();
     // A reading that starts over a selection replaces it (a reconversion, or typing over it):
     // the selection goes as the reading appears, and until the reading goes its edits are one
     // group. An input method that cancels a reconversion commits the original back, which
     // leaves no undo step and no change.
     if (!preedit.isEmpty() && m_preedit.isEmpty() && selectionStart() != selectionEnd()) {
-        beginEditGroup();
-        m_readingReplacesSelection = true;
-        replaceRange(selectionStart(), selectionEnd(), {}, TextBuffer::EditKind::Typing);
+        beginReadingGroup();
+        replaceRange(selectionStart(), selectionEnd(), {});
     }
     QList<QTextLayout::FormatRange> formats;
     m_preeditCursor = static_cast<int>(preedit.size());
@@ -106,16 +115,25 @@ void TextEditor::inputMethodEvent(QInputMethodEvent* event)
         ensureCaretVisible();
         updateCaretLine();
     }
-    if (m_preedit.isEmpty())
+    // Text taken for a reading waits for the reading to come.
+    if (m_preedit.isEmpty() && !takesTextForReading)
         endReadingGroup();
     updateMicroFocus();
 }
 
+void TextEditor::beginReadingGroup()
+{
+    if (m_readingGroupOpen)
+        return;
+    m_readingGroupOpen = true;
+    beginEditGroup();
+}
+
 void TextEditor::endReadingGroup()
 {
-    if (!m_readingReplacesSelection)
+    if (!m_readingGroupOpen)
         return;
-    m_readingReplacesSelection = false;
+    m_readingGroupOpen = false;
     endEditGroup();
 }
 
@@ -132,7 +150,7 @@ QVariant TextEditor::inputMethodQuery(Qt::InputMethodQuery query) const
     switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImHints: return static_cast<int>(inputMethodHints());
-    case Qt::ImCursorRectangle: return characterRect(m_caret);
+    case Qt::ImCursorRectangle: return view::CaretForInputContext(characterRect(m_caret), *this);
     case Qt::ImAnchorRectangle: return characterRect(m_anchor);
     case Qt::ImFont: return font();
     case Qt::ImCursorPosition: return static_cast<int>(m_caret - from);

@@ -157,6 +157,9 @@ void TextEditor::deleteToLineEnd()
 
 void TextEditor::keyPressEvent(QKeyEvent* event)
 {
+    // Text an input method took for a reading that never came is an edit of its own by now.
+    if (m_preedit.isEmpty())
+        endReadingGroup();
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         emit closeRequested();

@@ -4,7 +4,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <utility>
 
 void TextEditor::repaintEditedLines()
 {
@@ -17,7 +19,7 @@ void TextEditor::repaintEditedLines()
     if (lines.from > last || lines.to < first)
         return;
     const int top = lineTop(std::max(lines.from, first));
-    const int bottom = lineTop(std::min(lines.to, last) + 1);
+    const int bottom = lineTop(std::min(lines.to, last) + 1) + m_lineOverhang;
     viewport()->update(0, top, viewport()->width(), bottom - top);
 }
 
@@ -46,6 +48,8 @@ void TextEditor::paintEvent(QPaintEvent* event)
     const qreal originX = kMargin - scrollX();
     for (TextBuffer::Line line = first; line <= last; ++line) {
         const view::LaidLine& laid = m_layouts.Visible(line, left, right);
+        m_lineOverhang = std::max(m_lineOverhang,
+                                  static_cast<int>(std::ceil(laid.layout.lineAt(0).height())) - lineHeight);
         const QPointF origin(originX + laid.x0, lineTop(line));
         QList<QTextLayout::FormatRange> selections;
         if (selStart < laid.to && selEnd > laid.from) {
@@ -81,5 +85,5 @@ void TextEditor::updateCaretLine()
 void TextEditor::updateLine(TextBuffer::Line line)
 {
     if (line >= firstVisibleLine() && line <= firstVisibleLine() + visibleLineCount())
-        viewport()->update(0, lineTop(line), viewport()->width(), fontMetrics().lineSpacing());
+        viewport()->update(0, lineTop(line), viewport()->width(), fontMetrics().lineSpacing() + m_lineOverhang);
 }
