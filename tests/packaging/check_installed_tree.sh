@@ -3,6 +3,7 @@
 # database, and a double-click on a note going through the desktop entry.
 # Usage: check_installed_tree.sh PREFIX_DIR   (the folder that holds bin/ and share/)
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 prefix=$(cd "$1" && pwd)
 share=$prefix/share
 id=io.sorikai.Sorikai
@@ -16,8 +17,7 @@ for program in sorikai sorikai-cli; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
   page=$share/man/man1/$program.1.gz
   gzip -t "$page" || fail "no man page $page"
-  # The page formats without a warning (Japanese runs have no break points, so those are allowed).
-  [ -z "$(zcat "$page" | LC_ALL=C.UTF-8 groff -k -man -Tutf8 -z -Wbreak 2>&1)" ] || fail "$page has roff errors"
+  "$here/check_man_pages.sh" "$page"
 done
 "$prefix/bin/sorikai-cli" --help | grep -q 'sorikai-cli' || fail "the installed sorikai-cli does not run"
 desktop-file-validate "$desktop"
