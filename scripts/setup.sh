@@ -14,7 +14,7 @@ packages=(
   xvfb xauth libxcb1-dev dbus-daemon
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils file
-  strace nodejs groff-base
+  strace nodejs groff-base man-db
 )
 
 "$root/scripts/install_packages.sh" "${packages[@]}"

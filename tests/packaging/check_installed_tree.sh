@@ -3,6 +3,7 @@
 # database, and a double-click on a note going through the desktop entry.
 # Usage: check_installed_tree.sh PREFIX_DIR   (the folder that holds bin/ and share/)
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 prefix=$(cd "$1" && pwd)
 share=$prefix/share
 id=io.sorikai.Sorikai
@@ -16,15 +17,21 @@ for program in sorikai sorikai-cli; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
   page=$share/man/man1/$program.1.gz
   gzip -t "$page" || fail "no man page $page"
-  # The page formats without a warning (Japanese runs have no break points, so those are allowed).
-  [ -z "$(zcat "$page" | LC_ALL=C.UTF-8 groff -k -man -Tutf8 -z -Wbreak 2>&1)" ] || fail "$page has roff errors"
+  "$here/check_man_pages.sh" "$page"
 done
 "$prefix/bin/sorikai-cli" --help | grep -q 'sorikai-cli' || fail "the installed sorikai-cli does not run"
 desktop-file-validate "$desktop"
-appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
+# The listing as a software centre's checks see it: nothing from the validator's pedantic run but
+# the uppercase in the id (the metainfo says why), and a short English summary.
+metainfo=$share/metainfo/$id.metainfo.xml
+listing=$(appstreamcli validate --pedantic --no-net --no-color "$metainfo") || fail "$listing"
+! grep -E '^[EWIP]: ' <<<"$listing" | grep -v ': cid-contains-uppercase-letter ' \
+  || fail "appstreamcli finds the issues above"
+summary=$(sed -n 's:^ *<summary>\(.*\)</summary>$:\1:p' "$metainfo")
+[ -n "$summary" ] && [ ${#summary} -le 35 ] || fail "the English summary is empty or over 35 characters: $summary"
 
 # The licence, where AppStream and Debian look for it.
-grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/$id.metainfo.xml" \
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" \
   || fail "the metainfo names no project licence"
 copyright=$share/doc/sorikai/copyright
 [ -f "$copyright" ] || fail "no doc/sorikai/copyright"

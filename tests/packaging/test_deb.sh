@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package with scripts/package.sh (a full Release build that runs every test,
-# so it is not part of the suite) and inspects it: lintian, its control fields, its files, the
-# hardening of both programs, and the unpacked tree with the same checks as an install.
+# Builds the Debian package with scripts/package.sh (a full Release build that runs every test
+# unless DEB_BUILD_OPTIONS says nocheck, so it is not part of the suite) and inspects it:
+# lintian, its control fields, its files, the hardening of both programs, and the unpacked tree
+# with the same checks as an install. CI runs it through scripts/check_package.sh.
 # Usage: test_deb.sh [DEB]   (an already built sorikai_*.deb is inspected without a build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -58,8 +59,8 @@ done
 # The desktop's caches are rebuilt by the triggers of the packages that own them: no scripts.
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'inst$|rm$' && fail "the package has maintainer scripts"
 
-# Stripped, so without the control-flow check: the package build's own run of the suite
-# checked that on the same programs before they were stripped.
+# Stripped, so without the control-flow check: the suite checks that on the programs it builds
+# (and the package build's own run of it, where there is one, on these before stripping).
 "$here/check_hardening.sh" "${programs[@]}"
 "$here/check_installed_tree.sh" "$usr"
 echo "package is fine: $deb"
