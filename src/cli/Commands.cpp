@@ -79,36 +79,36 @@ int ComplainOfPass(const NotePassResult& result, const NoteInput& input)
     return kExitBadNote;
 }
 
-// Verifies the whole note without giving out anything; returns the exit status.
-int VerifyNote(const NoteReading& note, const NoteInput& input)
+// The first of a command's two passes: authenticates the whole note without giving out
+// anything; returns the exit status.
+int AuthenticateNote(NoteReading& note, const NoteInput& input)
 {
-    const NotePassResult result = note.Pass();
+    const NotePassResult result = note.Authenticate();
     return result.pass == NotePass::Ok ? kExitSuccess : ComplainOfPass(result, input);
 }
 
-// Gives the plaintext of a note verified before to sink. A piece is given only while the file
-// is still as it was verified, so that nothing unverified goes out. Returns the exit status; a
-// sink that stops has told why.
-int GiveVerifiedNote(const NoteReading& note, const NoteInput& input, const std::string& path, const PieceSink& sink)
+// Gives the plaintext of a note authenticated before to sink, each piece only when its
+// ciphertext is the one authenticated. Returns the exit status; a sink that stops has told why.
+int GiveAuthenticatedNote(const NoteReading& note, const NoteInput& input, const PieceSink& sink)
 {
-    bool changed = false;
-    const NotePassResult result = note.Pass([&](std::span<const std::uint8_t> piece) {
-        changed = !input.Unchanged();
-        return !changed && sink(piece);
-    });
-    if (result.pass == NotePass::Ok)
-        return kExitSuccess;
-    if (changed) {
-        Complain((path == "-" ? climsg::kStandardInput : path) + climsg::kChangedWhileRead);
-        return kExitFileError;
+    const NotePassResult result = note.PassAuthenticated(sink);
+    switch (result.pass) {
+    case NotePass::Ok: return kExitSuccess;
+    case NotePass::Stopped: return kExitFileError;
+    case NotePass::ReadFailed: return ComplainOfPass(result, input);
+    // What read as the authenticated note the first time and fails now was changed: the
+    // password was right.
+    case NotePass::BadNote:
+    case NotePass::Changed: break;
     }
-    return result.pass == NotePass::Stopped ? kExitFileError : ComplainOfPass(result, input);
+    input.ComplainOfChange();
+    return kExitFileError;
 }
 
-// Encrypts the plaintext of a note verified before under password, a piece at a time, into
+// Encrypts the plaintext of a note authenticated before under password, a piece at a time, into
 // sink; returns the exit status. The old tag is checked again before the new one is written.
-int ReencryptVerifiedNote(const NoteReading& note, const NoteInput& input, const std::string& path,
-                          std::u16string_view password, const PieceSink& sink)
+int ReencryptAuthenticatedNote(const NoteReading& note, const NoteInput& input, std::u16string_view password,
+                               const PieceSink& sink)
 {
     bool writeFailed = false;
     bool sealFailed = false;
@@ -116,7 +116,7 @@ int ReencryptVerifiedNote(const NoteReading& note, const NoteInput& input, const
         writeFailed = !sink(piece);
         return !writeFailed;
     });
-    int status = GiveVerifiedNote(note, input, path, [&](std::span<const std::uint8_t> piece) {
+    int status = GiveAuthenticatedNote(note, input, [&](std::span<const std::uint8_t> piece) {
         const bool added = sealed.Add(piece);
         sealFailed = !added && !writeFailed;
         return added;
@@ -194,11 +194,11 @@ int RunDecrypt(const CliOptions& options)
         status != kExitSuccess)
         return status;
 
-    // A first pass verifies the whole note; only then a second one writes it out.
-    const NoteReading note(FormatOf(input), input, password.View());
-    if (const int status = VerifyNote(note, input); status != kExitSuccess)
+    // A first pass authenticates the whole note; only then a second one writes it out.
+    NoteReading note(FormatOf(input), input, password.View());
+    if (const int status = AuthenticateNote(note, input); status != kExitSuccess)
         return status;
-    return WriteProduced(target, [&](const PieceSink& sink) { return GiveVerifiedNote(note, input, path, sink); });
+    return WriteProduced(target, [&](const PieceSink& sink) { return GiveAuthenticatedNote(note, input, sink); });
 }
 
 int RunEncrypt(const CliOptions& options)
@@ -235,8 +235,8 @@ int RunPasswd(const CliOptions& options)
     if (const int status = AskPassword(options.password, climsg::kPromptCurrent, nullptr, current);
         status != kExitSuccess)
         return status;
-    const NoteReading note(NoteReading::Format::Current, input, current.View());
-    if (const int status = VerifyNote(note, input); status != kExitSuccess)
+    NoteReading note(NoteReading::Format::Current, input, current.View());
+    if (const int status = AuthenticateNote(note, input); status != kExitSuccess)
         return status;
     Password replacement;
     if (const int status = AskPassword(options.newPassword, climsg::kPromptNew, climsg::kPromptNewAgain, replacement);
@@ -250,7 +250,7 @@ int RunPasswd(const CliOptions& options)
     // while the new password was typed is not overwritten.
     return WriteProduced(
         OutputTarget{path},
-        [&](const PieceSink& sink) { return ReencryptVerifiedNote(note, input, path, replacement.View(), sink); },
+        [&](const PieceSink& sink) { return ReencryptAuthenticatedNote(note, input, replacement.View(), sink); },
         &input.Identity());
 }
 
@@ -268,12 +268,12 @@ int RunConvert(const CliOptions& options)
     Password password;
     if (const int status = AskPassword(options.password, climsg::kPrompt, nullptr, password); status != kExitSuccess)
         return status;
-    // Verified whole first; then read again, a piece at a time, into the new note.
-    const NoteReading note(NoteReading::Format::Earlier, input, password.View());
-    if (const int status = VerifyNote(note, input); status != kExitSuccess)
+    // Authenticated whole first; then read again, a piece at a time, into the new note.
+    NoteReading note(NoteReading::Format::Earlier, input, password.View());
+    if (const int status = AuthenticateNote(note, input); status != kExitSuccess)
         return status;
     return WriteProduced(
-        target, [&](const PieceSink& sink) { return ReencryptVerifiedNote(note, input, path, password.View(), sink); });
+        target, [&](const PieceSink& sink) { return ReencryptAuthenticatedNote(note, input, password.View(), sink); });
 }
 
 int RunVerify(const CliOptions& options)

@@ -67,6 +67,11 @@ void NoteInput::ComplainOfReadFailure() const
     ComplainOfRead(m_path, m_readFailure, m_openFailed);
 }
 
+void NoteInput::ComplainOfChange() const
+{
+    ComplainOfRead(m_path, {ReadFailure::Changed, 0}, m_openFailed);
+}
+
 bool NoteInput::IsEarlierNote()
 {
     std::array<std::uint8_t, 4> start{};
@@ -74,10 +79,4 @@ bool NoteInput::IsEarlierNote()
     if (!ReadAt(0, std::span(start).first(length)))
         return false;
     return filekinds::IsEarlierNote(m_path, std::span(start).first(length));
-}
-
-bool NoteInput::Unchanged() const
-{
-    struct stat now {};
-    return m_isHeld || (::fstat(m_fd, &now) == 0 && FileIdentity::Of(now).Unchanged(m_identity));
 }

@@ -23,10 +23,11 @@ public:
     // Reads from the note; after a failure, ComplainOfReadFailure tells why.
     ContainerReader Reader();
     void ComplainOfReadFailure() const;
+    // Tells that the note changed while it was read.
+    void ComplainOfChange() const;
 
-    // The file as it was opened, and whether it is still in that state (a held input always is).
+    // The file as it was opened.
     const FileIdentity& Identity() const { return m_identity; }
-    bool Unchanged() const;
 
 private:
     bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> into);

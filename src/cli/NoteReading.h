@@ -3,6 +3,7 @@
 #include "cli/NoteInput.h"
 #include "crypto/EarlierContainerStream.h"
 #include "crypto/NoteContainerStream.h"
+#include "crypto/SecureBytes.h"
 
 #include <optional>
 #include <string_view>
@@ -23,9 +24,17 @@ public:
     NoteReading(Format format, NoteInput& input, std::u16string_view password);
 
     // One pass as NoteContainerReading::Pass makes it, for either format.
-    NotePassResult Pass(const PieceSink& sink = nullptr) const;
+    NotePassResult Pass() const;
+
+    // The two passes of a command that gives the text out, as NoteContainerReading's
+    // Authenticate and PassAuthenticated make them.
+    NotePassResult Authenticate();
+    NotePassResult PassAuthenticated(const PieceSink& sink) const;
 
 private:
+    NotePassResult OfEarlier(EarlierContainerStatus status) const;
+    TextSink InUtf8(const PieceSink& sink, SecureBytes& window) const;
+
     std::optional<NoteContainerReading> m_current;
     std::optional<EarlierContainerReading> m_earlier;
 };

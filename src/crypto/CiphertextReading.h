@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "crypto/AesGcm.h"
+#include "crypto/HmacSha256.h"
 #include "crypto/KeyDerivation.h"
 #include "crypto/SecureBytes.h"
 
@@ -21,9 +23,14 @@ using PlaintextTake = std::function<bool(std::span<const std::uint8_t> plaintext
 
 // How a pass over a ciphertext ended; cipher names the cipher's step that failed.
 struct CiphertextPass {
-    enum class End { Verified, ReadFailed, Stopped, CipherFailed } end;
+    enum class End { Verified, ReadFailed, Stopped, CipherFailed, Changed } end;
     AesGcmStatus cipher = AesGcmStatus::Ok;
 };
+
+// The ciphertext as a verified pass read it: the SHA-256 digest of each block of
+// kCiphertextBlockSize bytes (a 2 GB note keeps 1 MB of them). Not secret.
+inline constexpr std::size_t kCiphertextBlockSize = 64 * 1024;
+using CiphertextDigests = std::vector<Sha256Digest>;
 
 // A container's ciphertext where it lies, with what decrypts it, read anew by each pass.
 struct CiphertextReading {
@@ -37,5 +44,13 @@ struct CiphertextReading {
     // Reads and decrypts the ciphertext a piece at a time in one small locked buffer, hands
     // each piece's plaintext to take, then checks the tag. The plaintext is not authenticated
     // until the pass ends Verified.
-    CiphertextPass Pass(const PlaintextTake& take) const;
+    //
+    // kept, when given, receives the digest of each block read: worth keeping only when the
+    // pass ends Verified. verified, when given, holds those a verified pass kept: each block is
+    // then read whole and compared before any of it is decrypted, and the pass ends Changed at
+    // the first that differs. The file's metadata cannot tell this: its owner can put a
+    // modification time back, and a network or FUSE file system can serve other bytes under
+    // the same one.
+    CiphertextPass Pass(const PlaintextTake& take, CiphertextDigests* kept = nullptr,
+                        const CiphertextDigests* verified = nullptr) const;
 };

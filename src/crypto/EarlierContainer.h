@@ -26,6 +26,7 @@ enum class EarlierContainerStatus {
     // Only where the container is read in pieces (EarlierContainerReading):
     ReadFailed, // the reader failed
     Stopped,    // the sink stopped the pass
+    Changed,    // the ciphertext is no longer the one authenticated
 };
 
 // Decrypts a whole earlier container, through EarlierContainerReading. The plaintext is

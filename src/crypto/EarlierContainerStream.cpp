@@ -75,6 +75,26 @@ EarlierContainerReading::EarlierContainerReading(std::uint32_t iterations, std::
 
 EarlierContainerStatus EarlierContainerReading::Pass(const TextSink& sink) const
 {
+    return PassWith(sink, nullptr, nullptr);
+}
+
+EarlierContainerStatus EarlierContainerReading::Authenticate()
+{
+    CiphertextDigests kept;
+    const EarlierContainerStatus pass = PassWith(nullptr, &kept, nullptr);
+    if (pass == EarlierContainerStatus::Ok)
+        m_authenticated = std::move(kept);
+    return pass;
+}
+
+EarlierContainerStatus EarlierContainerReading::PassAuthenticated(const TextSink& sink) const
+{
+    return m_authenticated ? PassWith(sink, nullptr, &*m_authenticated) : EarlierContainerStatus::DecryptionFailed;
+}
+
+EarlierContainerStatus EarlierContainerReading::PassWith(const TextSink& sink, CiphertextDigests* kept,
+                                                         const CiphertextDigests* verified) const
+{
     if (m_opened != EarlierContainerStatus::Ok)
         return m_opened;
     // One unit per byte holds a piece's characters; the text never moves, and is wiped before
@@ -97,11 +117,13 @@ EarlierContainerStatus EarlierContainerReading::Pass(const TextSink& sink) const
             unreadable = !taken;
             stopped = taken && !sink(text);
             return !unreadable && !stopped;
-        });
+        },
+        kept, verified);
     WipeAndClear(text);
     switch (pass.end) {
     case CiphertextPass::End::Verified: break;
     case CiphertextPass::End::ReadFailed: return EarlierContainerStatus::ReadFailed;
+    case CiphertextPass::End::Changed: return EarlierContainerStatus::Changed;
     case CiphertextPass::End::Stopped:
         return stopped ? EarlierContainerStatus::Stopped : EarlierContainerStatus::PlaintextUnreadable;
     case CiphertextPass::End::CipherFailed: return ToEarlierStatus(pass.cipher);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,11 +27,20 @@ public:
     // without a sink first. Every pass checks the tag anew.
     EarlierContainerStatus Pass(const TextSink& sink = nullptr) const;
 
+    // As NoteContainerReading's: a pass that keeps the digest of each piece of ciphertext when
+    // it ends Ok, then passes that give only what it authenticated.
+    EarlierContainerStatus Authenticate();
+    EarlierContainerStatus PassAuthenticated(const TextSink& sink) const;
+
     // One pass that gives the whole text, replaced only when the pass ends Ok; otherwise what
     // was decoded is wiped.
     EarlierContainerStatus DecodeInto(std::u16string& text) const;
 
 private:
+    EarlierContainerStatus PassWith(const TextSink& sink, CiphertextDigests* kept,
+                                    const CiphertextDigests* verified) const;
+
     EarlierContainerStatus m_opened;
+    std::optional<CiphertextDigests> m_authenticated;
     CiphertextReading m_ciphertext;
 };

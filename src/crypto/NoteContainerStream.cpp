@@ -52,6 +52,26 @@ NoteContainerReading::NoteContainerReading(const NoteCryptoParams& params, std::
 
 NotePass NoteContainerReading::Pass(const PieceSink& sink) const
 {
+    return PassWith(sink, nullptr, nullptr);
+}
+
+NotePass NoteContainerReading::Authenticate()
+{
+    CiphertextDigests kept;
+    const NotePass pass = PassWith(nullptr, &kept, nullptr);
+    if (pass == NotePass::Ok)
+        m_authenticated = std::move(kept);
+    return pass;
+}
+
+NotePass NoteContainerReading::PassAuthenticated(const PieceSink& sink) const
+{
+    return m_authenticated ? PassWith(sink, nullptr, &*m_authenticated) : NotePass::BadNote;
+}
+
+NotePass NoteContainerReading::PassWith(const PieceSink& sink, CiphertextDigests* kept,
+                                        const CiphertextDigests* verified) const
+{
     if (m_opened != NotePass::Ok)
         return m_opened;
     bool stopped = false;
@@ -63,10 +83,12 @@ NotePass NoteContainerReading::Pass(const PieceSink& sink) const
                 return false;
             stopped = sink && !sink(whole);
             return !stopped;
-        });
+        },
+        kept, verified);
     switch (pass.end) {
     case CiphertextPass::End::Verified: return NotePass::Ok;
     case CiphertextPass::End::ReadFailed: return NotePass::ReadFailed;
+    case CiphertextPass::End::Changed: return NotePass::Changed;
     case CiphertextPass::End::Stopped: return stopped ? NotePass::Stopped : NotePass::BadNote;
     case CiphertextPass::End::CipherFailed: break;
     }

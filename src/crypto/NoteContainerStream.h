@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -25,6 +26,7 @@ enum class NotePass {
     BadNote,    // too short or too long, wrong password, damaged, or not UTF-8
     ReadFailed, // the reader failed
     Stopped,    // the sink stopped the pass
+    Changed,    // the ciphertext is no longer the one authenticated
 };
 
 class NoteContainerReading {
@@ -40,13 +42,24 @@ public:
     // pass checks the tag anew: a container changed between passes fails the later one.
     NotePass Pass(const PieceSink& sink = nullptr) const;
 
+    // For a caller that gives the text out: a pass without a sink that, when it ends Ok, keeps
+    // the digest of each piece of ciphertext; then passes that give the plaintext only of what
+    // it authenticated, each piece compared before it is decrypted (Changed at the first that
+    // differs, nothing of it given). PassAuthenticated before an Authenticate that ended Ok
+    // gives nothing.
+    NotePass Authenticate();
+    NotePass PassAuthenticated(const PieceSink& sink) const;
+
     // One pass that decodes the plaintext strictly into text, as it comes: no copy of it is
     // made. text is replaced only when the pass ends Ok, and so is check, when given, with the
     // check of the note's key; otherwise what was decoded is wiped.
     NotePass DecodeInto(std::u16string& text, NoteKeyCheck* check = nullptr) const;
 
 private:
+    NotePass PassWith(const PieceSink& sink, CiphertextDigests* kept, const CiphertextDigests* verified) const;
+
     NotePass m_opened;
+    std::optional<CiphertextDigests> m_authenticated;
     CiphertextReading m_ciphertext;
     std::array<std::uint8_t, kSaltSize> m_salt{};
     std::uint32_t m_iterations = 0;
