@@ -8,7 +8,6 @@
 #include "cli/Password.h"
 #include "cli/TextInput.h"
 #include "crypto/NoteContainer.h"
-#include "crypto/NoteContainerStream.h"
 #include "filekinds/FileKinds.h"
 #include "messages/NoteMessages.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/NoteInput.h"
-#include "crypto/EarlierContainerStream.h"
-#include "crypto/NoteContainerStream.h"
+#include "crypto/EarlierContainer.h"
+#include "crypto/NoteContainer.h"
 #include "crypto/SecureBytes.h"
 
 #include <optional>

@@ -3,7 +3,6 @@
 #include "ContainerSealing.h"
 #include "TestBytes.h"
 #include "crypto/EarlierContainer.h"
-#include "crypto/EarlierContainerStream.h"
 #include "text/Utf8Decoding.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "TestBytes.h"
 #include "crypto/KeyDerivation.h"
 #include "crypto/NoteContainer.h"
-#include "crypto/NoteContainerStream.h"
 
 namespace {
 
@@ -264,7 +263,7 @@ TEST(NoteKeyCheck, TellsTheNotesPasswordFromOthers)
 }
 
 // A note far longer than a piece, written and read in pieces that end inside characters.
-TEST(NoteContainerStream, WritesAndReadsTheContainerOfWholeNotes)
+TEST(NoteContainerInPieces, WritesAndReadsTheContainerOfWholeNotes)
 {
     std::string plaintext;
     while (plaintext.size() < 200000)
@@ -300,7 +299,7 @@ TEST(NoteContainerStream, WritesAndReadsTheContainerOfWholeNotes)
 
 // A reader over a file that serves other bytes on the second pass (a network or FUSE file
 // system can, under the same metadata): the second pass gives out nothing of a changed block.
-TEST(NoteContainerStream, APassAfterAuthenticationGivesOnlyWhatWasAuthenticated)
+TEST(NoteContainerInPieces, APassAfterAuthenticationGivesOnlyWhatWasAuthenticated)
 {
     const std::vector<std::uint8_t> bytes(300000, 'a');
     std::vector<std::uint8_t> container;
