@@ -89,27 +89,30 @@ ContainerReader ReaderOfBytes(std::span<const std::uint8_t> container)
     };
 }
 
-CiphertextPass CiphertextReading::Pass(const PlaintextTake& take, CiphertextDigests* kept,
+CiphertextPass CiphertextReading::Pass(const PieceTake& take, CiphertextDigests* kept,
                                        const CiphertextDigests* verified) const
 {
-    using End = CiphertextPass::End;
     std::optional<BlockReader> blocks;
     if (kept || verified)
         blocks.emplace(*this, kept, verified);
     AesGcmPieces decryption(AesGcmPieces::Direction::Decrypt, key.Span().first<kKeySize>(), nonce);
     SecureBytes piece(SecureBytes::kLockedSizeLimit);
     std::uint64_t done = 0;
-    std::optional<End> failed;
+    std::optional<NotePass> failed;
+    AesGcmStatus cipher = AesGcmStatus::Ok;
     const auto fill = [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {
         if (blocks) {
             switch (blocks->Read(room)) {
             case BlockReader::Outcome::Read: break;
-            case BlockReader::Outcome::ReadFailed: failed = End::ReadFailed; break;
-            case BlockReader::Outcome::DigestFailed: failed = End::CipherFailed; break;
-            case BlockReader::Outcome::Changed: failed = End::Changed; break;
+            case BlockReader::Outcome::ReadFailed: failed = NotePass::ReadFailed; break;
+            case BlockReader::Outcome::DigestFailed:
+                failed = NotePass::BadNote;
+                cipher = AesGcmStatus::CipherFailed;
+                break;
+            case BlockReader::Outcome::Changed: failed = NotePass::Changed; break;
             }
         } else if (!read(offset + done, room)) {
-            failed = End::ReadFailed;
+            failed = NotePass::ReadFailed;
         }
         if (failed || !decryption.Update(room, room))
             return std::nullopt;
@@ -118,10 +121,10 @@ CiphertextPass CiphertextReading::Pass(const PlaintextTake& take, CiphertextDige
     };
     const PieceFeed feed = FeedPieces(piece.Span(), length, fill, take);
     if (feed == PieceFeed::Stopped)
-        return {End::Stopped};
+        return {NotePass::Stopped};
     if (failed)
-        return {*failed, *failed == End::CipherFailed ? AesGcmStatus::CipherFailed : AesGcmStatus::Ok};
+        return {*failed, cipher};
     // A cipher that failed on a piece tells its step here too.
-    const AesGcmStatus cipher = decryption.FinishDecryption(tag);
-    return {cipher == AesGcmStatus::Ok ? End::Verified : End::CipherFailed, cipher};
+    cipher = decryption.FinishDecryption(tag);
+    return {cipher == AesGcmStatus::Ok ? NotePass::Ok : NotePass::BadNote, cipher};
 }

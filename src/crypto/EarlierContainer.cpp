@@ -121,12 +121,12 @@ EarlierContainerStatus EarlierContainerReading::PassWith(const TextSink& sink, C
         kept, verified);
     WipeAndClear(text);
     switch (pass.end) {
-    case CiphertextPass::End::Verified: break;
-    case CiphertextPass::End::ReadFailed: return EarlierContainerStatus::ReadFailed;
-    case CiphertextPass::End::Changed: return EarlierContainerStatus::Changed;
-    case CiphertextPass::End::Stopped:
+    case NotePass::Ok: break;
+    case NotePass::ReadFailed: return EarlierContainerStatus::ReadFailed;
+    case NotePass::Changed: return EarlierContainerStatus::Changed;
+    case NotePass::Stopped:
         return stopped ? EarlierContainerStatus::Stopped : EarlierContainerStatus::PlaintextUnreadable;
-    case CiphertextPass::End::CipherFailed: return ToEarlierStatus(pass.cipher);
+    case NotePass::BadNote: return ToEarlierStatus(pass.cipher);
     }
     // Lenient decoding gives at least one character for any byte: the text is empty only when
     // the plaintext is.

@@ -36,20 +36,6 @@ NotePass ReadHeader(const ContainerReader& read, std::uint64_t size, NoteHeader&
     return got ? NotePass::Ok : NotePass::ReadFailed;
 }
 
-// The length of the piece's start that holds only whole characters: a character cut off by
-// the end of the piece (at most three bytes) is left to come again with the next piece.
-std::size_t WholeCharacters(std::span<const std::uint8_t> piece)
-{
-    for (std::size_t back = 1; back <= std::min<std::size_t>(3, piece.size()); ++back) {
-        const std::uint8_t byte = piece[piece.size() - back];
-        if ((byte & 0xC0) == 0x80)
-            continue;
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? piece.size() - back : piece.size();
-    }
-    return piece.size();
-}
-
 // Seals a plaintext of plaintextSize bytes, which add(writing) hands to the writer, into a
 // container in memory. container is replaced only on success.
 template <typename Add>
@@ -175,7 +161,7 @@ NotePass NoteContainerReading::PassWith(const PieceSink& sink, CiphertextDigests
     bool stopped = false;
     const CiphertextPass pass = m_ciphertext.Pass(
         [&](std::span<const std::uint8_t> plaintext, bool last, std::size_t& used) {
-            used = last ? plaintext.size() : WholeCharacters(plaintext);
+            used = last ? plaintext.size() : WholeUtf8Prefix(plaintext);
             const std::span<const std::uint8_t> whole = plaintext.first(used);
             if (!IsWellFormedUtf8(whole))
                 return false;
@@ -183,14 +169,8 @@ NotePass NoteContainerReading::PassWith(const PieceSink& sink, CiphertextDigests
             return !stopped;
         },
         kept, verified);
-    switch (pass.end) {
-    case CiphertextPass::End::Verified: return NotePass::Ok;
-    case CiphertextPass::End::ReadFailed: return NotePass::ReadFailed;
-    case CiphertextPass::End::Changed: return NotePass::Changed;
-    case CiphertextPass::End::Stopped: return stopped ? NotePass::Stopped : NotePass::BadNote;
-    case CiphertextPass::End::CipherFailed: break;
-    }
-    return NotePass::BadNote;
+    // The take stops on a plaintext that is not UTF-8 too.
+    return pass.end == NotePass::Stopped && !stopped ? NotePass::BadNote : pass.end;
 }
 
 NotePass NoteContainerReading::DecodeInto(std::u16string& text, NoteKeyCheck* check) const
@@ -205,9 +185,9 @@ NotePass NoteContainerReading::DecodeInto(std::u16string& text, NoteKeyCheck* ch
             used = taken.value_or(0);
             return taken.has_value();
         });
-    if (pass.end != CiphertextPass::End::Verified) {
+    if (pass.end != NotePass::Ok) {
         WipeAndClear(decoded);
-        return pass.end == CiphertextPass::End::ReadFailed ? NotePass::ReadFailed : NotePass::BadNote;
+        return pass.end == NotePass::Stopped ? NotePass::BadNote : pass.end;
     }
     text.swap(decoded);
     WipeAndClear(decoded);

@@ -39,14 +39,6 @@ NoteCryptoParams ShippedNoteCryptoParams();
 // Takes the next piece of plaintext, or of container; false stops.
 using PieceSink = std::function<bool(std::span<const std::uint8_t> piece)>;
 
-enum class NotePass {
-    Ok,
-    BadNote,    // too short or too long, wrong password, damaged, or not UTF-8
-    ReadFailed, // the reader failed
-    Stopped,    // the sink stopped the pass
-    Changed,    // the ciphertext is no longer the one authenticated
-};
-
 class NoteContainerReading {
 public:
     // Reads salt, nonce and tag of a container of size bytes and derives its key; a size that
@@ -55,7 +47,8 @@ public:
                          std::u16string_view password);
 
     // One pass over the ciphertext: Ok only when the plaintext is well-formed UTF-8 and the tag
-    // verifies. The plaintext given to sink is not authenticated until the pass ends Ok, so a
+    // verifies; BadNote for a note too short or too long, a wrong password, damage, or a
+    // plaintext that is not UTF-8. The plaintext given to sink is not authenticated until the pass ends Ok, so a
     // caller that must not give out unverified text makes a pass without a sink first. Every
     // pass checks the tag anew: a container changed between passes fails the later one.
     NotePass Pass(const PieceSink& sink = nullptr) const;
@@ -116,10 +109,6 @@ bool EncryptNote(TextPieces text, std::u16string_view password, std::vector<std:
 bool VerifyNote(std::span<const std::uint8_t> container, std::u16string_view password, TextPieces text,
                 NoteKeyCheck* check = nullptr);
 
-// The same as EncryptNote on the text's UTF-8 form, for callers that hold it already.
-bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_view password,
-                     std::vector<std::uint8_t>& container);
-
 // ---- Whole-buffer helpers for tests, benches and fuzzers, and the same with other parameters.
 
 // Authenticates and decrypts a container in memory; the plaintext must be well-formed UTF-8 (a
@@ -127,6 +116,10 @@ bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_vie
 // given, with the check of the note's key.
 bool DecryptNote(std::span<const std::uint8_t> container, std::u16string_view password, std::u16string& text,
                  NoteKeyCheck* check = nullptr);
+
+// The same as EncryptNote on the text's UTF-8 form, for callers that hold it already.
+bool EncryptNoteUtf8(std::span<const std::uint8_t> plaintext, std::u16string_view password,
+                     std::vector<std::uint8_t>& container);
 
 bool EncryptNoteWith(const NoteCryptoParams& params, std::u16string_view text, std::u16string_view password,
                      std::vector<std::uint8_t>& container);
