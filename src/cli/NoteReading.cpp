@@ -13,9 +13,12 @@ NoteReading::NoteReading(Format format, NoteInput& input, std::u16string_view pa
         m_current.emplace(ShippedNoteCryptoParams(), input.Size(), input.Reader(), password);
 }
 
-NotePassResult NoteReading::Pass() const
+NotePassResult NoteReading::Pass(const PieceSink& sink) const
 {
-    return m_current ? NotePassResult{m_current->Pass(), msg::kDecryptFailed} : OfEarlier(m_earlier->Pass());
+    if (m_current)
+        return {m_current->Pass(sink), msg::kDecryptFailed};
+    SecureBytes window(SecureBytes::kLockedSizeLimit);
+    return OfEarlier(m_earlier->Pass(sink ? InUtf8(sink, window) : nullptr));
 }
 
 NotePassResult NoteReading::Authenticate()

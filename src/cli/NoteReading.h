@@ -23,8 +23,9 @@ public:
     // Reads what comes before the ciphertext and derives the key.
     NoteReading(Format format, NoteInput& input, std::u16string_view password);
 
-    // One pass as NoteContainerReading::Pass makes it, for either format.
-    NotePassResult Pass() const;
+    // One pass as NoteContainerReading::Pass makes it, for either format: what it gives sink
+    // is not authenticated until it ends Ok.
+    NotePassResult Pass(const PieceSink& sink = nullptr) const;
 
     // The two passes of a command that gives the text out, as NoteContainerReading's
     // Authenticate and PassAuthenticated make them.

@@ -6,6 +6,7 @@
 #include "crypto/EarlierContainer.h"
 #include "crypto/NoteContainer.h"
 #include "messages/NoteMessages.h"
+#include "text/Cp932Decoding.h"
 #include "text/Utf8Decoding.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,44 @@ TEST(CliLargeNotes, EarlierNotesAreDecryptedAndConvertedWholeOrNotAtAll)
     EXPECT_EQ(RunCli({"convert", "--force", "--password-file", folder.passwordFile, note}).exitCode, 1);
     EXPECT_TRUE(ReadFile(folder / "old.enc") == before);
     EXPECT_EQ(RunCli({"verify", "--password-file", folder.passwordFile, note}).exitCode, 1);
+}
+
+// encrypt reads a file in pieces, twice: characters and ill-formed bytes cut by a piece's end
+// read as the editor reads the whole.
+TEST(CliLargeNotes, EncryptReadsALargeTextInPiecesAsTheEditorDoes)
+{
+    std::string shiftJis;
+    while (shiftJis.size() < 300001)
+        shiftJis += "a\x82\xa0\x82\xa2\x93\xfa\x96\x7b\r\n"; // あい日本, odd bytes before
+    std::u16string cp932;
+    ASSERT_TRUE(DecodeCp932(Bytes(shiftJis), cp932));
+    const std::string stray = LargeText().substr(0, 65535) + "\xE6\x97" + LargeText() + "\xFF";
+    std::u16string lenient;
+    ASSERT_TRUE(DecodeUtf8Lenient(Bytes(stray), lenient));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> options;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"marked UTF-8", "\xEF\xBB\xBF" + LargeText(), {}, LargeText()},
+        {"code page 932", shiftJis, {}, Utf8(cp932)},
+        {"stray bytes taken", stray, {"--lossy"}, Utf8(lenient)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        WriteFile(folder / "in.txt", c.bytes);
+        std::vector<std::string> args{"encrypt", "--password-file", folder.passwordFile};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(folder / "in.txt");
+        const CliRun run = RunCli(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::u16string opened;
+        ASSERT_TRUE(DecryptNote(Bytes(ReadFile(folder / "in.txt.enc")), kPassword16, opened));
+        EXPECT_TRUE(Utf8(opened) == c.text);
+    }
 }
 
 // The second pass of decrypt gives out only what the first authenticated. Here the note's
