@@ -24,6 +24,7 @@ text=$work/note.txt
 [ -s "$text" ] || python3 "$root/bench/large/make_note.py" $((size_mb * 1000000)) "$text"
 printf 'ベンチ用のパスワード\n' >"$work/pw"
 printf '別のパスワード\n' >"$work/pw2"
+mkdir -p -m 700 "$work/gnupg"
 
 # "PEAK_MB WALL_S" of running the command, its standard output going to /dev/null.
 measure() {
@@ -37,7 +38,7 @@ echo "Note: $(stat -c %s "$text") bytes of text; $cli"
 row "" "peak_MB wall_s"
 row "encrypt -o FILE" "$(measure "$cli" encrypt --force --password-file "$work/pw" -o "$work/note.enc" "$text")"
 row "gpg --symmetric --cipher-algo AES256" "$(measure gpg --batch --yes --quiet --pinentry-mode loopback \
-  --passphrase-file "$work/pw" --homedir "$work" --symmetric --cipher-algo AES256 -o "$work/note.gpg" "$text")"
+  --passphrase-file "$work/pw" --homedir "$work/gnupg" --symmetric --cipher-algo AES256 -o "$work/note.gpg" "$text")"
 row "openssl enc -aes-256-ctr -pbkdf2" "$(measure openssl enc -aes-256-ctr -pbkdf2 -iter 120000 -md sha256 -pass "file:$work/pw" \
   -in "$text" -out "$work/note.ossl")"
 rm -f "$work/note.gpg" "$work/note.ossl"

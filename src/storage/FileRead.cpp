@@ -130,17 +130,14 @@ ReadResult FileForReading::Take(const struct stat& info, std::uint64_t start)
 ReadResult FileForReading::ReadInPieces(std::span<std::uint8_t> buffer,
                                         const std::function<void(std::size_t size)>& sized, const PieceTake& take) const
 {
-    if (::lseek(m_fd.Get(), static_cast<off_t>(m_start), SEEK_SET) < 0)
-        return {ReadFailure::ReadError, errno};
     const auto size = static_cast<std::size_t>(Size());
     sized(size);
     ReadResult result;
+    // Read at offsets, so that a descriptor handed over stays where it stood.
+    std::uint64_t done = 0;
     const auto fill = [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {
-        const ssize_t n = ReadFully(m_fd.Get(), room.data(), room.size());
-        if (n < 0)
-            result = {ReadFailure::ReadError, errno};
-        else if (static_cast<std::size_t>(n) < room.size())
-            result = {ReadFailure::EndedEarly, 0};
+        result = ReadFullyAt(m_fd.Get(), m_start + done, room);
+        done += room.size();
         return result.Ok() ? std::optional<std::size_t>(room.size()) : std::nullopt;
     };
     const PieceFeed feed = FeedPieces(buffer, size, fill, take);
