@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crypto/NoteContainerStream.h"
+#include "crypto/NoteContainer.h"
 #include "storage/FileIdentity.h"
 #include "storage/FileRead.h"
 

@@ -38,7 +38,6 @@ inline constexpr const char* kBinaryToTerminal =
     "暗号化したデータは端末に出力しません。-o でファイルを指定するか、-o - を付けてください。";
 inline constexpr const char* kEarlierFormatForPasswd =
     "以前の形式 (SRK1) のメモです。先に sorikai-cli convert で変換してください。";
-inline constexpr const char* kChangedWhileRead = " を読んでいる間に、ほかのプログラムがファイルを変更しました。";
 inline constexpr const char* kOutputIsInput = "出力先が入力と同じファイルです。";
 inline constexpr const char* kReadAsCp932 = " はシフト JIS (CP932) として読みました。";
 inline constexpr const char* kLossyInput =

@@ -8,7 +8,6 @@
 #include "cli/Password.h"
 #include "cli/TextInput.h"
 #include "crypto/NoteContainer.h"
-#include "crypto/NoteContainerStream.h"
 #include "filekinds/FileKinds.h"
 #include "messages/NoteMessages.h"
 
@@ -37,19 +36,30 @@ int CheckNewPassword(const CliOptions& options, const Password& password)
     return kExitUsage;
 }
 
-// Reads the input as text, saying when it was not UTF-8; input whose reading would lose
-// bytes is refused unless the command line takes the loss.
-int ReadAsText(const CliOptions& options, const std::string& path, std::vector<std::uint8_t>& bytes)
+// Tells why reading the input as text failed; returns the exit status.
+int ComplainOfText(const TextInputResult& read, const NoteInput& input, const std::string& path)
 {
-    const TextInputResult read = TextInputToUtf8(bytes, options.encoding, options.lossy);
     const std::string name = path == "-" ? climsg::kStandardInput : path;
     switch (read.failure) {
-    case TextInputFailure::Unreadable: Complain(msg::kUnreadableEncoding); return kExitFileError;
-    case TextInputFailure::Lossy: Complain(name + climsg::kLossyInput); return kExitFileError;
+    case TextInputFailure::Unreadable: Complain(msg::kUnreadableEncoding); break;
+    case TextInputFailure::Lossy: Complain(name + climsg::kLossyInput); break;
+    case TextInputFailure::ReadFailed: input.ComplainOfRead(read.read); break;
+    case TextInputFailure::Changed: input.ComplainOfChange(); break;
+    case TextInputFailure::Stopped: // the output has told why
     case TextInputFailure::None: break;
     }
+    return read.failure == TextInputFailure::None ? kExitSuccess : kExitFileError;
+}
+
+// The first pass over the input as text, saying when it was not UTF-8; input whose reading
+// would lose bytes is refused unless the command line takes the loss.
+int CheckText(TextInput& text, const NoteInput& input, const std::string& path)
+{
+    const TextInputResult read = text.Check();
+    if (read.failure != TextInputFailure::None)
+        return ComplainOfText(read, input, path);
     if (read.readAsCp932)
-        Complain(name + climsg::kReadAsCp932);
+        Complain((path == "-" ? climsg::kStandardInput : path) + climsg::kReadAsCp932);
     return kExitSuccess;
 }
 
@@ -79,36 +89,45 @@ int ComplainOfPass(const NotePassResult& result, const NoteInput& input)
     return kExitBadNote;
 }
 
-// Verifies the whole note without giving out anything; returns the exit status.
-int VerifyNote(const NoteReading& note, const NoteInput& input)
+// The first of a command's two passes: authenticates the whole note without giving out
+// anything; returns the exit status.
+int AuthenticateNote(NoteReading& note, const NoteInput& input)
 {
-    const NotePassResult result = note.Pass();
+    const NotePassResult result = note.Authenticate();
     return result.pass == NotePass::Ok ? kExitSuccess : ComplainOfPass(result, input);
 }
 
-// Gives the plaintext of a note verified before to sink. A piece is given only while the file
-// is still as it was verified, so that nothing unverified goes out. Returns the exit status; a
-// sink that stops has told why.
-int GiveVerifiedNote(const NoteReading& note, const NoteInput& input, const std::string& path, const PieceSink& sink)
+// Gives the plaintext of a note authenticated before to sink, each piece only when its
+// ciphertext is the one authenticated. Returns the exit status; a sink that stops has told why.
+int GiveAuthenticatedNote(const NoteReading& note, const NoteInput& input, const PieceSink& sink)
 {
-    bool changed = false;
-    const NotePassResult result = note.Pass([&](std::span<const std::uint8_t> piece) {
-        changed = !input.Unchanged();
-        return !changed && sink(piece);
-    });
+    const NotePassResult result = note.PassAuthenticated(sink);
+    switch (result.pass) {
+    case NotePass::Ok: return kExitSuccess;
+    case NotePass::Stopped: return kExitFileError;
+    case NotePass::ReadFailed: return ComplainOfPass(result, input);
+    // What read as the authenticated note the first time and fails now was changed: the
+    // password was right.
+    case NotePass::BadNote:
+    case NotePass::Changed: break;
+    }
+    input.ComplainOfChange();
+    return kExitFileError;
+}
+
+// Decrypts the note into a save's temporary file in one pass; the file takes its name only when
+// the tag holds (the status is then kExitSuccess), so nothing unauthenticated is left under a name.
+int DecryptInOnePass(const NoteReading& note, const NoteInput& input, const PieceSink& sink)
+{
+    const NotePassResult result = note.Pass(sink);
     if (result.pass == NotePass::Ok)
         return kExitSuccess;
-    if (changed) {
-        Complain((path == "-" ? climsg::kStandardInput : path) + climsg::kChangedWhileRead);
-        return kExitFileError;
-    }
     return result.pass == NotePass::Stopped ? kExitFileError : ComplainOfPass(result, input);
 }
 
-// Encrypts the plaintext of a note verified before under password, a piece at a time, into
-// sink; returns the exit status. The old tag is checked again before the new one is written.
-int ReencryptVerifiedNote(const NoteReading& note, const NoteInput& input, const std::string& path,
-                          std::u16string_view password, const PieceSink& sink)
+// Encrypts what give hands on, a piece at a time, under password into sink; returns the exit
+// status, give's own when it failed. give's last piece is checked before the tag is written.
+int SealInto(std::u16string_view password, const PieceSink& sink, const std::function<int(const PieceSink&)>& give)
 {
     bool writeFailed = false;
     bool sealFailed = false;
@@ -116,7 +135,7 @@ int ReencryptVerifiedNote(const NoteReading& note, const NoteInput& input, const
         writeFailed = !sink(piece);
         return !writeFailed;
     });
-    int status = GiveVerifiedNote(note, input, path, [&](std::span<const std::uint8_t> piece) {
+    int status = give([&](std::span<const std::uint8_t> piece) {
         const bool added = sealed.Add(piece);
         sealFailed = !added && !writeFailed;
         return added;
@@ -161,16 +180,6 @@ OutputTarget ChooseOutput(const CliOptions& options, const std::string& defaultP
     return OutputTarget{defaultPath};
 }
 
-int Encrypted(const OutputTarget& target, std::span<const std::uint8_t> plaintext, std::u16string_view password)
-{
-    std::vector<std::uint8_t> container;
-    if (!EncryptNoteUtf8(plaintext, password, container)) {
-        Complain(msg::kEncryptFailed);
-        return kExitBadNote;
-    }
-    return WriteOutput(target, container) ? kExitSuccess : kExitFileError;
-}
-
 // Verify prints one line per file, so a message of several lines is joined.
 std::string OneLine(const char* message)
 {
@@ -194,11 +203,14 @@ int RunDecrypt(const CliOptions& options)
         status != kExitSuccess)
         return status;
 
-    // A first pass verifies the whole note; only then a second one writes it out.
-    const NoteReading note(FormatOf(input), input, password.View());
-    if (const int status = VerifyNote(note, input); status != kExitSuccess)
+    NoteReading note(FormatOf(input), input, password.View());
+    if (!target.ToStandardOutput())
+        return WriteProduced(target, [&](const PieceSink& sink) { return DecryptInOnePass(note, input, sink); });
+    // Standard output is handed on as it is written: a first pass authenticates the whole note,
+    // and only then a second one writes it out.
+    if (const int status = AuthenticateNote(note, input); status != kExitSuccess)
         return status;
-    return WriteProduced(target, [&](const PieceSink& sink) { return GiveVerifiedNote(note, input, path, sink); });
+    return WriteProduced(target, [&](const PieceSink& sink) { return GiveAuthenticatedNote(note, input, sink); });
 }
 
 int RunEncrypt(const CliOptions& options)
@@ -207,18 +219,28 @@ int RunEncrypt(const CliOptions& options)
     const OutputTarget target = ChooseOutput(options, path == "-" ? "" : path + ".enc");
     if (const int status = CheckOutput(target, path, options.force, true); status != kExitSuccess)
         return status;
-    WipedBytes text;
+    NoteInput input;
     Password password;
     if (const int status = InputAndPassword(
-            path, [&] { return ReadInput(path, msg::kOpenFailed, text.bytes); }, options.password, climsg::kPromptAgain,
-            password);
+            path, [&] { return input.Open(path, msg::kOpenFailed); }, options.password, climsg::kPromptAgain, password);
         status != kExitSuccess)
         return status;
     if (const int status = CheckNewPassword(options, password); status != kExitSuccess)
         return status;
-    if (const int status = ReadAsText(options, path, text.bytes); status != kExitSuccess)
+
+    // A first pass decides how the text is read and checks its bytes; a second encodes and
+    // seals it, a piece at a time, into the output.
+    TextInput text(
+        [&](std::span<std::uint8_t> buffer, const PieceTake& take) { return input.ReadInPieces(buffer, take); },
+        options.encoding, options.lossy);
+    if (const int status = CheckText(text, input, path); status != kExitSuccess)
         return status;
-    return Encrypted(target, text.bytes, password.View());
+    return WriteProduced(target, [&](const PieceSink& sink) {
+        return SealInto(password.View(), sink, [&](const PieceSink& plaintext) {
+            const TextInputResult given = text.GiveUtf8(plaintext);
+            return given.failure == TextInputFailure::None ? kExitSuccess : ComplainOfText(given, input, path);
+        });
+    });
 }
 
 int RunPasswd(const CliOptions& options)
@@ -235,8 +257,8 @@ int RunPasswd(const CliOptions& options)
     if (const int status = AskPassword(options.password, climsg::kPromptCurrent, nullptr, current);
         status != kExitSuccess)
         return status;
-    const NoteReading note(NoteReading::Format::Current, input, current.View());
-    if (const int status = VerifyNote(note, input); status != kExitSuccess)
+    NoteReading note(NoteReading::Format::Current, input, current.View());
+    if (const int status = AuthenticateNote(note, input); status != kExitSuccess)
         return status;
     Password replacement;
     if (const int status = AskPassword(options.newPassword, climsg::kPromptNew, climsg::kPromptNewAgain, replacement);
@@ -250,7 +272,10 @@ int RunPasswd(const CliOptions& options)
     // while the new password was typed is not overwritten.
     return WriteProduced(
         OutputTarget{path},
-        [&](const PieceSink& sink) { return ReencryptVerifiedNote(note, input, path, replacement.View(), sink); },
+        [&](const PieceSink& sink) {
+            return SealInto(replacement.View(), sink,
+                            [&](const PieceSink& plaintext) { return GiveAuthenticatedNote(note, input, plaintext); });
+        },
         &input.Identity());
 }
 
@@ -268,12 +293,14 @@ int RunConvert(const CliOptions& options)
     Password password;
     if (const int status = AskPassword(options.password, climsg::kPrompt, nullptr, password); status != kExitSuccess)
         return status;
-    // Verified whole first; then read again, a piece at a time, into the new note.
-    const NoteReading note(NoteReading::Format::Earlier, input, password.View());
-    if (const int status = VerifyNote(note, input); status != kExitSuccess)
+    // Authenticated whole first; then read again, a piece at a time, into the new note.
+    NoteReading note(NoteReading::Format::Earlier, input, password.View());
+    if (const int status = AuthenticateNote(note, input); status != kExitSuccess)
         return status;
-    return WriteProduced(
-        target, [&](const PieceSink& sink) { return ReencryptVerifiedNote(note, input, path, password.View(), sink); });
+    return WriteProduced(target, [&](const PieceSink& sink) {
+        return SealInto(password.View(), sink,
+                        [&](const PieceSink& plaintext) { return GiveAuthenticatedNote(note, input, plaintext); });
+    });
 }
 
 int RunVerify(const CliOptions& options)

@@ -5,55 +5,40 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
+#include <optional>
 #include <unistd.h>
 
 bool NoteInput::Open(const std::string& path, const char* openFailed)
 {
     m_path = path;
     m_openFailed = openFailed;
-    struct stat info {};
-    if (path == "-") {
-        const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
-        if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && at >= 0 && at <= info.st_size) {
-            m_fd = STDIN_FILENO;
-            m_start = static_cast<std::uint64_t>(at);
-        } else {
-            m_isHeld = true;
-            if (!ReadInput(path, openFailed, m_held))
-                return false;
-            m_size = m_held.size();
-            return true;
-        }
-    } else {
-        if (const ReadResult opened = OpenFileToRead(path, m_opened, info); !opened.Ok()) {
-            ComplainOfRead(path, opened, openFailed);
-            return false;
-        }
-        m_fd = m_opened.Get();
+    if (path != "-") {
+        const ReadResult opened = m_file.Open(path);
+        if (!opened.Ok())
+            ComplainOfRead(opened);
+        return opened.Ok();
     }
-    m_identity = FileIdentity::Of(info);
-    m_size = static_cast<std::uint64_t>(info.st_size) - m_start;
-    if (m_size > kMaxFileLength) {
-        ComplainOfRead(path, {ReadFailure::TooLarge, EFBIG}, openFailed);
-        return false;
+    const ReadResult opened = m_file.OpenDescriptor(STDIN_FILENO);
+    if (opened.failure == ReadFailure::NotRegularFile) {
+        m_isHeld = true;
+        return ReadInput(path, openFailed, m_held.bytes);
     }
-    return true;
+    if (!opened.Ok())
+        ComplainOfRead(opened);
+    return opened.Ok();
 }
 
 bool NoteInput::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into)
 {
-    if (offset > m_size || into.size() > m_size - offset) {
+    if (offset > Size() || into.size() > Size() - offset) {
         m_readFailure = {ReadFailure::EndedEarly, 0};
         return false;
     }
     if (m_isHeld) {
-        std::copy_n(m_held.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
+        std::copy_n(m_held.bytes.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
         return true;
     }
-    m_readFailure = ReadFullyAt(m_fd, m_start + offset, into);
+    m_readFailure = m_file.ReadAt(offset, into);
     return m_readFailure.Ok();
 }
 
@@ -62,22 +47,43 @@ ContainerReader NoteInput::Reader()
     return [this](std::uint64_t offset, std::span<std::uint8_t> into) { return ReadAt(offset, into); };
 }
 
+ReadResult NoteInput::ReadInPieces(std::span<std::uint8_t> buffer, const PieceTake& take) const
+{
+    if (!m_isHeld)
+        return m_file.ReadInPieces(
+            buffer, [](std::size_t) {}, take);
+    std::uint64_t at = 0;
+    FeedPieces(
+        buffer, m_held.bytes.size(),
+        [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {
+            std::copy_n(m_held.bytes.begin() + static_cast<std::ptrdiff_t>(at), room.size(), room.begin());
+            at += room.size();
+            return room.size();
+        },
+        take);
+    return {};
+}
+
 void NoteInput::ComplainOfReadFailure() const
 {
-    ComplainOfRead(m_path, m_readFailure, m_openFailed);
+    ComplainOfRead(m_readFailure);
+}
+
+void NoteInput::ComplainOfChange() const
+{
+    ComplainOfRead({ReadFailure::Changed, 0});
+}
+
+void NoteInput::ComplainOfRead(const ReadResult& result) const
+{
+    ::ComplainOfRead(m_path, result, m_openFailed);
 }
 
 bool NoteInput::IsEarlierNote()
 {
     std::array<std::uint8_t, 4> start{};
-    const std::size_t length = std::min<std::uint64_t>(start.size(), m_size);
+    const std::size_t length = std::min<std::uint64_t>(start.size(), Size());
     if (!ReadAt(0, std::span(start).first(length)))
         return false;
     return filekinds::IsEarlierNote(m_path, std::span(start).first(length));
-}
-
-bool NoteInput::Unchanged() const
-{
-    struct stat now {};
-    return m_isHeld || (::fstat(m_fd, &now) == 0 && FileIdentity::Of(now).Unchanged(m_identity));
 }

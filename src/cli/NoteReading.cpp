@@ -1,7 +1,6 @@
 #include "cli/NoteReading.h"
 
 #include "crypto/NoteContainer.h"
-#include "crypto/SecureBytes.h"
 #include "messages/EarlierContainerMessage.h"
 #include "messages/NoteMessages.h"
 #include "text/Utf8Encoding.h"
@@ -18,16 +17,38 @@ NotePassResult NoteReading::Pass(const PieceSink& sink) const
 {
     if (m_current)
         return {m_current->Pass(sink), msg::kDecryptFailed};
-
     SecureBytes window(SecureBytes::kLockedSizeLimit);
-    TextSink inUtf8;
-    if (sink) {
-        inUtf8 = [&](std::u16string_view text) { return ForEachUtf8Window(TextPieces(&text, 1), window.Span(), sink); };
-    }
-    switch (const EarlierContainerStatus status = m_earlier->Pass(inUtf8)) {
+    return OfEarlier(m_earlier->Pass(sink ? InUtf8(sink, window) : nullptr));
+}
+
+NotePassResult NoteReading::Authenticate()
+{
+    return m_current ? NotePassResult{m_current->Authenticate(), msg::kDecryptFailed}
+                     : OfEarlier(m_earlier->Authenticate());
+}
+
+NotePassResult NoteReading::PassAuthenticated(const PieceSink& sink) const
+{
+    if (m_current)
+        return {m_current->PassAuthenticated(sink), msg::kDecryptFailed};
+    SecureBytes window(SecureBytes::kLockedSizeLimit);
+    return OfEarlier(m_earlier->PassAuthenticated(InUtf8(sink, window)));
+}
+
+TextSink NoteReading::InUtf8(const PieceSink& sink, SecureBytes& window) const
+{
+    return [&sink, &window](std::u16string_view text) {
+        return ForEachUtf8Window(TextPieces(&text, 1), window.Span(), sink);
+    };
+}
+
+NotePassResult NoteReading::OfEarlier(EarlierContainerStatus status) const
+{
+    switch (status) {
     case EarlierContainerStatus::Ok: return {NotePass::Ok};
     case EarlierContainerStatus::ReadFailed: return {NotePass::ReadFailed};
     case EarlierContainerStatus::Stopped: return {NotePass::Stopped};
+    case EarlierContainerStatus::Changed: return {NotePass::Changed};
     default: return {NotePass::BadNote, EarlierContainerMessage(status)};
     }
 }

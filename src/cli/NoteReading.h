@@ -1,8 +1,9 @@
 #pragma once
 
 #include "cli/NoteInput.h"
-#include "crypto/EarlierContainerStream.h"
-#include "crypto/NoteContainerStream.h"
+#include "crypto/EarlierContainer.h"
+#include "crypto/NoteContainer.h"
+#include "crypto/SecureBytes.h"
 
 #include <optional>
 #include <string_view>
@@ -22,10 +23,19 @@ public:
     // Reads what comes before the ciphertext and derives the key.
     NoteReading(Format format, NoteInput& input, std::u16string_view password);
 
-    // One pass as NoteContainerReading::Pass makes it, for either format.
+    // One pass as NoteContainerReading::Pass makes it, for either format: what it gives sink
+    // is not authenticated until it ends Ok.
     NotePassResult Pass(const PieceSink& sink = nullptr) const;
 
+    // The two passes of a command that gives the text out, as NoteContainerReading's
+    // Authenticate and PassAuthenticated make them.
+    NotePassResult Authenticate();
+    NotePassResult PassAuthenticated(const PieceSink& sink) const;
+
 private:
+    NotePassResult OfEarlier(EarlierContainerStatus status) const;
+    TextSink InUtf8(const PieceSink& sink, SecureBytes& window) const;
+
     std::optional<NoteContainerReading> m_current;
     std::optional<EarlierContainerReading> m_earlier;
 };

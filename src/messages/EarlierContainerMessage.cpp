@@ -16,6 +16,7 @@ const char* EarlierContainerMessage(EarlierContainerStatus status)
     case EarlierContainerStatus::DecryptionFailed: return msg::kEarlierDecryptFailed;
     // The reader and the sink are the caller's, which tells why they failed.
     case EarlierContainerStatus::ReadFailed:
+    case EarlierContainerStatus::Changed:
     case EarlierContainerStatus::Stopped:
     case EarlierContainerStatus::PlaintextUnreadable:
     case EarlierContainerStatus::Ok: break;

@@ -96,26 +96,48 @@ ReadResult FileForReading::Open(const std::string& path)
 {
     struct stat info {};
     const ReadResult opened = OpenFileToRead(path, m_fd, info);
-    if (opened.Ok())
-        m_identity = FileIdentity::Of(info);
-    return opened;
+    return opened.Ok() ? Take(info, 0) : opened;
+}
+
+ReadResult FileForReading::OpenDescriptor(int fd)
+{
+    // A descriptor of its own, so that the one handed over stays open and where it stood.
+    m_fd.Reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!m_fd.Valid())
+        return {ReadFailure::CannotOpen, errno};
+    struct stat info {};
+    if (::fstat(m_fd.Get(), &info) != 0)
+        return {ReadFailure::ReadError, errno};
+    if (!S_ISREG(info.st_mode))
+        return {ReadFailure::NotRegularFile, 0};
+    const off_t at = ::lseek(m_fd.Get(), 0, SEEK_CUR);
+    if (at < 0)
+        return {ReadFailure::ReadError, errno};
+    return Take(info, static_cast<std::uint64_t>(at));
+}
+
+ReadResult FileForReading::Take(const struct stat& info, std::uint64_t start)
+{
+    if (const ReadResult refused = RefuseTooLarge(info); !refused.Ok())
+        return refused;
+    if (start > static_cast<std::uint64_t>(info.st_size))
+        return {ReadFailure::EndedEarly, 0};
+    m_identity = FileIdentity::Of(info);
+    m_start = start;
+    return {};
 }
 
 ReadResult FileForReading::ReadInPieces(std::span<std::uint8_t> buffer,
-                                        const std::function<void(std::size_t size)>& sized,
-                                        const PieceTaker& take) const
+                                        const std::function<void(std::size_t size)>& sized, const PieceTake& take) const
 {
-    if (::lseek(m_fd.Get(), 0, SEEK_SET) != 0)
-        return {ReadFailure::ReadError, errno};
-    const auto size = static_cast<std::size_t>(m_identity.size);
+    const auto size = static_cast<std::size_t>(Size());
     sized(size);
     ReadResult result;
+    // Read at offsets, so that a descriptor handed over stays where it stood.
+    std::uint64_t done = 0;
     const auto fill = [&](std::span<std::uint8_t> room) -> std::optional<std::size_t> {
-        const ssize_t n = ReadFully(m_fd.Get(), room.data(), room.size());
-        if (n < 0)
-            result = {ReadFailure::ReadError, errno};
-        else if (static_cast<std::size_t>(n) < room.size())
-            result = {ReadFailure::EndedEarly, 0};
+        result = ReadFullyAt(m_fd.Get(), m_start + done, room);
+        done += room.size();
         return result.Ok() ? std::optional<std::size_t>(room.size()) : std::nullopt;
     };
     const PieceFeed feed = FeedPieces(buffer, size, fill, take);
@@ -130,7 +152,7 @@ ReadResult FileForReading::ReadInPieces(std::span<std::uint8_t> buffer,
 
 ReadResult FileForReading::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const
 {
-    if (const ReadResult read = ReadFullyAt(m_fd.Get(), offset, into); !read.Ok())
+    if (const ReadResult read = ReadFullyAt(m_fd.Get(), m_start + offset, into); !read.Ok())
         return read;
     return CheckStillAsOpened(m_fd.Get(), m_identity);
 }
@@ -140,10 +162,7 @@ ReadResult FileForReading::TakeStateAgain()
     struct stat info {};
     if (::fstat(m_fd.Get(), &info) != 0)
         return {ReadFailure::ReadError, errno};
-    if (const ReadResult refused = RefuseTooLarge(info); !refused.Ok())
-        return refused;
-    m_identity = FileIdentity::Of(info);
-    return {};
+    return Take(info, m_start);
 }
 
 ReadResult ReadFullyAt(int fd, std::uint64_t offset, std::span<std::uint8_t> into)

@@ -2,6 +2,7 @@
 
 #include "storage/FileIdentity.h"
 #include "storage/UniqueFd.h"
+#include "text/Pieces.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,24 +41,29 @@ ReadResult OpenFileToRead(const std::string& path, UniqueFd& fd, struct stat& in
 // changed while it was read fails with Changed: its bytes may be half old, half new.
 ReadResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileIdentity* identity = nullptr);
 
-// A regular file open for reading, with its identity and state as it was opened; it can be
-// read more than once, each time from its start.
+// A regular file open for reading, with its identity and state as it was opened: the one
+// reader that reads only while the file is as it was. It can be read more than once, each
+// time from its start, which is the file's start or, for a descriptor handed over, where it
+// stood (standard input after a password line).
 class FileForReading {
 public:
     // Refuses what the readers do not take: not a regular file, or too large.
     ReadResult Open(const std::string& path);
+    // The same for a descriptor already open, read from where it stands; it is not closed.
+    ReadResult OpenDescriptor(int fd);
     const FileIdentity& Identity() const { return m_identity; }
+    // The bytes from the start on.
+    std::uint64_t Size() const { return static_cast<std::uint64_t>(m_identity.size) - m_start; }
 
     // Reads the whole file from its start in pieces through buffer: sized(size) first, then
     // take(piece, last, used) for each piece as FeedPieces (text/Pieces.h) describes. The bytes
     // left in the buffer are the caller's to wipe. take may stop the reading by returning
     // false; the result is then Ok. A file that changed since it was opened fails with Changed.
-    using PieceTaker = std::function<bool(std::span<const std::uint8_t> piece, bool last, std::size_t& used)>;
     ReadResult ReadInPieces(std::span<std::uint8_t> buffer, const std::function<void(std::size_t size)>& sized,
-                            const PieceTaker& take) const;
+                            const PieceTake& take) const;
 
-    // Fills into with the file's bytes from offset on; fails with Changed when the file is no
-    // longer in the state it was opened in.
+    // Fills into with the file's bytes from offset on (from the start); fails with Changed when
+    // the file is no longer in the state it was opened in.
     ReadResult ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
 
     // Takes the file as it is now as the state later reads are checked against: for a file
@@ -65,8 +71,11 @@ public:
     ReadResult TakeStateAgain();
 
 private:
+    ReadResult Take(const struct stat& info, std::uint64_t start);
+
     UniqueFd m_fd;
     FileIdentity m_identity;
+    std::uint64_t m_start = 0;
 };
 
 // Fills into with the bytes of fd from offset on: EndedEarly when the file ends first.

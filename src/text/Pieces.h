@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -16,6 +17,10 @@ enum class PieceFeed { Done, FillFailed, Stopped };
 // from the piece's start, sets used, and returns false to stop; the bytes it leaves come again
 // at the front of the next piece, so it must leave fewer than the buffer holds. The buffer is
 // not wiped here: it belongs to the caller.
+//
+// PieceTake is that take, for readers that hand pieces on to a caller's decoder.
+using PieceTake = std::function<bool(std::span<const std::uint8_t> piece, bool last, std::size_t& used)>;
+
 template <typename Fill, typename Take>
 PieceFeed FeedPieces(std::span<std::uint8_t> buffer, std::uint64_t size, Fill fill, Take take)
 {

@@ -1,5 +1,6 @@
 #include "text/Utf8Validation.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -60,4 +61,16 @@ bool IsWellFormedUtf8(std::span<const std::uint8_t> bytes)
         p += length;
     }
     return true;
+}
+
+std::size_t WholeUtf8Prefix(std::span<const std::uint8_t> piece)
+{
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, piece.size()); ++back) {
+        const std::uint8_t byte = piece[piece.size() - back];
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? piece.size() - back : piece.size();
+    }
+    return piece.size();
 }

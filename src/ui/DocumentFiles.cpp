@@ -1,7 +1,7 @@
 #include "ui/DocumentFiles.h"
 
-#include "crypto/EarlierContainerStream.h"
-#include "crypto/NoteContainerStream.h"
+#include "crypto/EarlierContainer.h"
+#include "crypto/NoteContainer.h"
 #include "messages/EarlierContainerMessage.h"
 #include "messages/NoteMessages.h"
 #include "storage/AtomicSave.h"

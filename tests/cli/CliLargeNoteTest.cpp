@@ -6,11 +6,15 @@
 #include "crypto/EarlierContainer.h"
 #include "crypto/NoteContainer.h"
 #include "messages/NoteMessages.h"
+#include "text/Cp932Decoding.h"
 #include "text/Utf8Decoding.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 
 namespace {
@@ -138,6 +142,98 @@ TEST(CliLargeNotes, EarlierNotesAreDecryptedAndConvertedWholeOrNotAtAll)
     EXPECT_EQ(RunCli({"convert", "--force", "--password-file", folder.passwordFile, note}).exitCode, 1);
     EXPECT_TRUE(ReadFile(folder / "old.enc") == before);
     EXPECT_EQ(RunCli({"verify", "--password-file", folder.passwordFile, note}).exitCode, 1);
+}
+
+// encrypt reads a file in pieces, twice: characters and ill-formed bytes cut by a piece's end
+// read as the editor reads the whole.
+TEST(CliLargeNotes, EncryptReadsALargeTextInPiecesAsTheEditorDoes)
+{
+    std::string shiftJis;
+    while (shiftJis.size() < 300001)
+        shiftJis += "a\x82\xa0\x82\xa2\x93\xfa\x96\x7b\r\n"; // あい日本, odd bytes before
+    std::u16string cp932;
+    ASSERT_TRUE(DecodeCp932(Bytes(shiftJis), cp932));
+    const std::string stray = LargeText().substr(0, 65535) + "\xE6\x97" + LargeText() + "\xFF";
+    std::u16string lenient;
+    ASSERT_TRUE(DecodeUtf8Lenient(Bytes(stray), lenient));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> options;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"marked UTF-8", "\xEF\xBB\xBF" + LargeText(), {}, LargeText()},
+        {"code page 932", shiftJis, {}, Utf8(cp932)},
+        {"stray bytes taken", stray, {"--lossy"}, Utf8(lenient)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        WriteFile(folder / "in.txt", c.bytes);
+        std::vector<std::string> args{"encrypt", "--password-file", folder.passwordFile};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(folder / "in.txt");
+        const CliRun run = RunCli(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::u16string opened;
+        ASSERT_TRUE(DecryptNote(Bytes(ReadFile(folder / "in.txt.enc")), kPassword16, opened));
+        EXPECT_TRUE(Utf8(opened) == c.text);
+    }
+}
+
+// The second pass of decrypt gives out only what the first authenticated. Here the note's
+// owner turns a known line into a chosen one of the same length while the text goes out (GCM
+// lets whoever knows a line do so) and puts the modification time back: the file's metadata
+// is as it was, its bytes are not.
+TEST(CliLargeNotes, ACiphertextChangedBetweenThePassesIsNotGivenOut)
+{
+    std::string text;
+    for (int line = 0; text.size() < 4'000'000; ++line)
+        text += "line " + std::to_string(1000000 + line) + " ok\n";
+    const std::size_t changedAt = 2'000'000 - 2'000'000 % 16;
+    const std::string known = text.substr(changedAt, 16);
+    const std::string chosen = "PAY 9999999 YEN\n";
+    ASSERT_EQ(known.size(), chosen.size());
+    struct Case {
+        const char* name;
+        std::string note;
+        std::size_t ciphertextOffset;
+    };
+    for (const Case& c : {Case{"large.enc", Sealed(text), 28}, Case{"large.srk", SealedEarlier(text), 48}}) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        const std::string note = folder / c.name;
+        WriteFile(note, c.note);
+        const auto changeInPlace = [&] {
+            struct stat before {};
+            ASSERT_EQ(::stat(note.c_str(), &before), 0);
+            const int fd = ::open(note.c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            const auto at = static_cast<off_t>(c.ciphertextOffset + changedAt);
+            char bytes[16];
+            ASSERT_EQ(::pread(fd, bytes, 16, at), 16);
+            for (std::size_t i = 0; i < 16; ++i)
+                bytes[i] = static_cast<char>(bytes[i] ^ known[i] ^ chosen[i]);
+            ASSERT_EQ(::pwrite(fd, bytes, 16, at), 16);
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::futimens(fd, times), 0);
+            ::close(fd);
+            struct stat after {};
+            ASSERT_EQ(::stat(note.c_str(), &after), 0);
+            ASSERT_EQ(after.st_size, before.st_size);
+            ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        };
+        const CliRun run = RunCli({"decrypt", "--password-file", folder.passwordFile, note},
+                                  Meanwhile{64 * 1024, changeInPlace});
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_NE(run.err.find(msg::kChangedWhileRead), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(msg::kDecryptFailed), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("PAY"), std::string::npos);
+        EXPECT_LE(run.out.size(), changedAt);
+        EXPECT_TRUE(text.starts_with(run.out));
+        EXPECT_GE(run.out.size(), 64u * 1024);
+    }
 }
 
 } // namespace

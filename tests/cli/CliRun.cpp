@@ -30,8 +30,12 @@ int ExitCodeOf(pid_t pid)
 }
 
 // Feeds input and collects both outputs at once, so that neither side waits on a full pipe.
-void Pump(int inFd, const std::string& input, int outFd, std::string& out, int errFd, std::string& err)
+// meanwhile, when given, runs once out holds at least its bytes; the program waits on the full
+// pipe while it runs.
+void Pump(int inFd, const std::string& input, int outFd, std::string& out, int errFd, std::string& err,
+          const Meanwhile* meanwhile = nullptr)
 {
+    bool ran = false;
     std::size_t written = 0;
     if (input.empty())
         ::close(inFd), inFd = -1;
@@ -55,14 +59,17 @@ void Pump(int inFd, const std::string& input, int outFd, std::string& out, int e
             else
                 text->append(buffer, static_cast<std::size_t>(n));
         }
+        if (meanwhile && !ran && out.size() >= meanwhile->afterOutput) {
+            ran = true;
+            meanwhile->run();
+        }
     }
     if (inFd >= 0)
         ::close(inFd);
 }
 
-} // namespace
-
-CliRun RunCli(const std::vector<std::string>& args, const std::string& input, std::optional<ExtraInput> extra)
+CliRun RunCliWith(const std::vector<std::string>& args, const std::string& input, std::optional<ExtraInput> extra,
+                  const Meanwhile* meanwhile)
 {
     int in[2], out[2], err[2], more[2] = {-1, -1};
     EXPECT_EQ(::pipe2(in, O_CLOEXEC) | ::pipe2(out, O_CLOEXEC) | ::pipe2(err, O_CLOEXEC), 0);
@@ -88,9 +95,21 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input, st
     if (extra)
         ::close(more[0]);
     CliRun run;
-    Pump(in[1], input, out[0], run.out, err[0], run.err);
+    Pump(in[1], input, out[0], run.out, err[0], run.err, meanwhile);
     run.exitCode = ExitCodeOf(pid);
     return run;
+}
+
+} // namespace
+
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input, std::optional<ExtraInput> extra)
+{
+    return RunCliWith(args, input, std::move(extra), nullptr);
+}
+
+CliRun RunCli(const std::vector<std::string>& args, const Meanwhile& meanwhile)
+{
+    return RunCliWith(args, "", std::nullopt, &meanwhile);
 }
 
 CliRun RunCliOnTerminal(const std::vector<std::string>& args, std::vector<std::string> answers)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ struct ExtraInput {
 // Runs without a controlling terminal, so that a password is never asked on one.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
               std::optional<ExtraInput> extra = std::nullopt);
+
+// Something done while the program runs, once its standard output has shown afterOutput bytes.
+struct Meanwhile {
+    std::size_t afterOutput = 0;
+    std::function<void()> run;
+};
+CliRun RunCli(const std::vector<std::string>& args, const Meanwhile& meanwhile);
 
 // Runs on a terminal of its own and types each answer when a prompt (text ending in ": ")
 // shows. Standard input and output are the terminal; out holds all it showed.

@@ -3,7 +3,6 @@
 #include "ContainerSealing.h"
 #include "TestBytes.h"
 #include "crypto/EarlierContainer.h"
-#include "crypto/EarlierContainerStream.h"
 #include "text/Utf8Decoding.h"
 
 namespace {
@@ -154,6 +153,30 @@ TEST(EarlierContainer, APassInPiecesFailsOnTheReaderTheSinkOrAChangeSinceTheLast
     const auto failing = [](std::uint64_t, std::span<std::uint8_t>) { return false; };
     EXPECT_EQ(EarlierContainerReading(1, file.size(), failing, u"pw").Pass(), EarlierContainerStatus::ReadFailed);
     EXPECT_EQ(EarlierContainerReading(1, 47, failing, u"pw").Pass(), EarlierContainerStatus::TooShort);
+}
+
+// As for a current note: a second pass over other bytes gives out nothing of a changed block.
+TEST(EarlierContainer, APassAfterAuthenticationGivesOnlyWhatWasAuthenticated)
+{
+    const std::vector<std::uint8_t> file = SealEarlierBytes(std::vector<std::uint8_t>(300000, 'a'), ToBytes("pw"), 1);
+    std::vector<std::uint8_t> served = file;
+    const std::size_t changedAt = 200000;
+    served[kEarlierContainerMinimumSize + changedAt] ^= 'a' ^ 'Z';
+    bool second = false;
+    const auto reader = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+        return ReaderOf(second ? served : file)(offset, into);
+    };
+    EarlierContainerReading reading(1, file.size(), reader, u"pw");
+    ASSERT_EQ(reading.Authenticate(), EarlierContainerStatus::Ok);
+    second = true;
+    std::u16string read;
+    EXPECT_EQ(reading.PassAuthenticated([&](std::u16string_view piece) {
+        read.append(piece);
+        return true;
+    }),
+              EarlierContainerStatus::Changed);
+    EXPECT_LE(read.size(), changedAt - changedAt % kCiphertextBlockSize);
+    EXPECT_EQ(read.find(u'Z'), std::u16string::npos);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "TestBytes.h"
 #include "crypto/KeyDerivation.h"
 #include "crypto/NoteContainer.h"
-#include "crypto/NoteContainerStream.h"
 
 namespace {
 
@@ -264,7 +263,7 @@ TEST(NoteKeyCheck, TellsTheNotesPasswordFromOthers)
 }
 
 // A note far longer than a piece, written and read in pieces that end inside characters.
-TEST(NoteContainerStream, WritesAndReadsTheContainerOfWholeNotes)
+TEST(NoteContainerInPieces, WritesAndReadsTheContainerOfWholeNotes)
 {
     std::string plaintext;
     while (plaintext.size() < 200000)
@@ -296,6 +295,35 @@ TEST(NoteContainerStream, WritesAndReadsTheContainerOfWholeNotes)
     const auto tooShort = [&](std::uint64_t, std::span<std::uint8_t>) { return read43 = true; };
     EXPECT_EQ(NoteContainerReading(FastParams(), 43, tooShort, u"pw").Pass(), NotePass::BadNote);
     EXPECT_FALSE(read43);
+}
+
+// A reader over a file that serves other bytes on the second pass (a network or FUSE file
+// system can, under the same metadata): the second pass gives out nothing of a changed block.
+TEST(NoteContainerInPieces, APassAfterAuthenticationGivesOnlyWhatWasAuthenticated)
+{
+    const std::vector<std::uint8_t> bytes(300000, 'a');
+    std::vector<std::uint8_t> container;
+    ASSERT_TRUE(EncryptNoteUtf8(bytes, u"pw", container));
+    std::vector<std::uint8_t> served = container;
+    const std::size_t changedAt = 200000;
+    served[kNoteContainerOverhead - kGcmTagSize + changedAt] ^= 'a' ^ 'Z';
+    bool second = false;
+    const auto reader = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+        return ReaderOf(second ? served : container)(offset, into);
+    };
+    NoteContainerReading reading(ShippedNoteCryptoParams(), container.size(), reader, u"pw");
+    std::vector<std::uint8_t> read;
+    EXPECT_EQ(reading.PassAuthenticated(Collect(read)), NotePass::BadNote) << "nothing was authenticated";
+    EXPECT_TRUE(read.empty());
+    ASSERT_EQ(reading.Authenticate(), NotePass::Ok);
+    ASSERT_EQ(reading.PassAuthenticated(Collect(read)), NotePass::Ok);
+    EXPECT_TRUE(read == bytes);
+
+    second = true;
+    read.clear();
+    EXPECT_EQ(reading.PassAuthenticated(Collect(read)), NotePass::Changed);
+    EXPECT_LE(read.size(), changedAt - changedAt % kCiphertextBlockSize);
+    EXPECT_TRUE(std::ranges::all_of(read, [](std::uint8_t byte) { return byte == 'a'; }));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "crypto/NoteContainerStream.h"
+#include "crypto/NoteContainer.h"
 
 // Bytes written as a string literal, e.g. "\xEF\xBB\xBF" "A".
 std::vector<std::uint8_t> ToBytes(std::string_view literal);

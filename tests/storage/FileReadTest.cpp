@@ -123,6 +123,45 @@ TEST(FileRead, ReadsAtAnOffsetOfTheFileAsItWasTaken)
     EXPECT_EQ(std::string(into.begin(), into.end()), "mnop");
 }
 
+// A descriptor handed over (standard input after a password line) is read from where it stood,
+// each time, and stays where it was; a pipe is refused, to be held whole by its reader.
+TEST(FileRead, ReadsADescriptorFromWhereItStood)
+{
+    TempFolder folder;
+    const std::string path = folder / "input";
+    WriteFile(path, "pw\n0123456789");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, 3, SEEK_SET), 3);
+    FileForReading file;
+    ASSERT_TRUE(file.OpenDescriptor(fd).Ok());
+    EXPECT_EQ(file.Size(), 10u);
+    std::array<std::uint8_t, 4> into{};
+    ASSERT_TRUE(file.ReadAt(0, into).Ok());
+    EXPECT_EQ(std::string(into.begin(), into.end()), "0123");
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string read;
+        std::array<std::uint8_t, 4> buffer{};
+        ASSERT_TRUE(file.ReadInPieces(
+                            buffer, [](std::size_t) {},
+                            [&](std::span<const std::uint8_t> piece, bool, std::size_t& used) {
+                                read.append(piece.begin(), piece.end());
+                                used = piece.size();
+                                return true;
+                            })
+                        .Ok());
+        EXPECT_EQ(read, "0123456789");
+    }
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 3);
+    ::close(fd);
+
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    EXPECT_EQ(FileForReading().OpenDescriptor(pipe[0]).failure, ReadFailure::NotRegularFile);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+}
+
 // Files longer than a piece, with a character across a piece's end and, for code page 932, the
 // first byte that is not UTF-8 far from the start: read as DecodeTextBytes reads their bytes.
 TEST(TextFileRead, ReadsAsTheWholeBytesDecode)
