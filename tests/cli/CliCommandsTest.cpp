@@ -142,11 +142,7 @@ TEST(CliCommands, EncryptSaysHowItReadTheTextAndTakesNoLossUnasked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CliFolder folder;
-        WriteFile(folder / "in.txt", c.bytes);
-        std::vector<std::string> args{"encrypt", "--password-file", folder.passwordFile};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.push_back(folder / "in.txt");
-        const CliRun run = RunCli(args);
+        const CliRun run = EncryptFileIn(folder, c.bytes, c.options);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         if (c.said.empty())
             EXPECT_EQ(run.err, "");

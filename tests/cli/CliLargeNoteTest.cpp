@@ -170,11 +170,7 @@ TEST(CliLargeNotes, EncryptReadsALargeTextInPiecesAsTheEditorDoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CliFolder folder;
-        WriteFile(folder / "in.txt", c.bytes);
-        std::vector<std::string> args{"encrypt", "--password-file", folder.passwordFile};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.push_back(folder / "in.txt");
-        const CliRun run = RunCli(args);
+        const CliRun run = EncryptFileIn(folder, c.bytes, c.options);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         std::u16string opened;
         ASSERT_TRUE(DecryptNote(Bytes(ReadFile(folder / "in.txt.enc")), kPassword16, opened));

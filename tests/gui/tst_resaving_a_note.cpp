@@ -88,6 +88,25 @@ void RewriteKeepingTime(const QString& path, const QString& text)
     ::close(fd);
 }
 
+// The next of a row's password entries, if any is left: "-" cancels the dialog.
+void ThenNextEntry(ModalScript& script, QStringList& entries)
+{
+    if (entries.isEmpty())
+        return;
+    const QString entry = entries.takeFirst();
+    script.Then(entry == QStringLiteral("-") ? ModalScript::Cancel() : ModalScript::TypePassword(entry));
+}
+
+// The texts of the message boxes the script answered, in order.
+QStringList MessagesShown(const ModalScript& script)
+{
+    QStringList shown;
+    for (const QString& line : script.Log())
+        if (line.startsWith(QStringLiteral("QMessageBox")))
+            shown.append(line.section(QStringLiteral(": "), 2, -1));
+    return shown;
+}
+
 } // namespace
 
 // Saving a note back onto the .enc file it came from.
@@ -132,18 +151,11 @@ private slots:
         script.Then(ModalScript::TypePassword(entries.takeFirst()));
         for (qsizetype i = 0; i < messages.size(); ++i) {
             script.Then(ModalScript::Press(QMessageBox::Ok));
-            if (!entries.isEmpty()) {
-                const QString entry = entries.takeFirst();
-                script.Then(entry == QStringLiteral("-") ? ModalScript::Cancel() : ModalScript::TypePassword(entry));
-            }
+            ThenNextEntry(script, entries);
         }
         TriggerAction(w.dlg, "actionFileEncryptSave");
         VERIFY_SCRIPT(script);
-        QStringList shown;
-        for (const QString& line : script.Log())
-            if (line.startsWith(QStringLiteral("QMessageBox")))
-                shown.append(line.section(QStringLiteral(": "), 2, -1));
-        QCOMPARE(shown, messages);
+        QCOMPARE(MessagesShown(script), messages);
 
         if (savedUnder.isEmpty()) {
             QCOMPARE(ReadBytes(m_path), before);
@@ -198,18 +210,11 @@ private slots:
             if (saved && i + 1 == messages.size())
                 script.Then(ModalScript::ChooseFile(target));
             script.Then(ModalScript::Press(QMessageBox::Ok));
-            if (!entries.isEmpty()) {
-                const QString entry = entries.takeFirst();
-                script.Then(entry == QStringLiteral("-") ? ModalScript::Cancel() : ModalScript::TypePassword(entry));
-            }
+            ThenNextEntry(script, entries);
         }
         TriggerAction(w.dlg, "actionFileEncryptSave");
         VERIFY_SCRIPT(script);
-        QStringList shown;
-        for (const QString& line : script.Log())
-            if (line.startsWith(QStringLiteral("QMessageBox")))
-                shown.append(line.section(QStringLiteral(": "), 2, -1));
-        QCOMPARE(shown, messages);
+        QCOMPARE(MessagesShown(script), messages);
         QCOMPARE(w.dlg.m_bModified, !saved);
         if (!saved) {
             QVERIFY(!QFile::exists(target));
