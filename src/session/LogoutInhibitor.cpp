@@ -14,6 +14,9 @@ const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 constexpr quint32 kInhibitLogout = 1;
 // Long enough for a portal that answers at all, short for a process that is ending.
 constexpr int kReleaseTimeoutMs = 500;
+// A portal started on demand may take a moment to answer; the end waits at most this long for
+// an inhibitor still being granted.
+constexpr int kInhibitTimeoutMs = 5000;
 
 } // namespace
 
@@ -22,6 +25,11 @@ LogoutInhibitor::LogoutInhibitor(const QString& reason, QObject* parent) : QObje
 
 LogoutInhibitor::~LogoutInhibitor()
 {
+    // An inhibitor granted after the end would hold the logout for a program that is gone.
+    if (m_asking) {
+        m_asking->waitForFinished();
+        Granted(*m_asking);
+    }
     Release(true);
 }
 
@@ -30,7 +38,7 @@ void LogoutInhibitor::SetHeld(bool bHeld, const QString& windowId)
     m_bWanted = bHeld;
     if (!bHeld)
         Release(false);
-    else if (m_handle.isEmpty() && !m_bAsking)
+    else if (m_handle.isEmpty() && !m_asking)
         Inhibit(windowId);
 }
 
@@ -42,19 +50,23 @@ void LogoutInhibitor::Inhibit(const QString& windowId)
     QDBusMessage call = QDBusMessage::createMethodCall(
         kPortal, kPortalPath, QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
     call << windowId << kInhibitLogout << QVariantMap{{QStringLiteral("reason"), m_reason}};
-    m_bAsking = true;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    m_asking = bus.asyncCall(call, kInhibitTimeoutMs);
+    auto* watcher = new QDBusPendingCallWatcher(*m_asking, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
-        m_bAsking = false;
-        const QDBusPendingReply<QDBusObjectPath> reply = *finished;
-        if (reply.isError())
-            return;
-        m_handle = reply.value().path();
+        Granted(*finished);
         // Saved while the portal answered: let go at once.
         if (!m_bWanted)
             Release(false);
     });
+}
+
+void LogoutInhibitor::Granted(QDBusPendingCall call)
+{
+    m_asking.reset();
+    const QDBusPendingReply<QDBusObjectPath> reply = call;
+    if (!reply.isError())
+        m_handle = reply.value().path();
 }
 
 void LogoutInhibitor::Release(bool bWait)
